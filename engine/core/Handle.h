@@ -1,0 +1,54 @@
+#pragma once
+// Weak references to scene objects and their components. A handle carries the object's slot index
+// and generation; once the object is destroyed the slot's generation moves on and the handle reads empty.
+#include <cstdint>
+#include <functional>
+#include <type_traits>
+
+namespace rv {
+
+class GameObject;
+class Component;
+
+struct ObjectId {
+    uint32_t index = UINT32_MAX;
+    uint32_t generation = 0;
+    constexpr bool operator==(const ObjectId&) const = default;
+    constexpr bool IsNull() const { return index == UINT32_MAX; }
+};
+
+/// True while the object with this id exists in the current world.
+bool IsObjectAlive(ObjectId id);
+ObjectId IdOf(const GameObject& go);
+ObjectId IdOf(const Component& c);
+
+template <class T>
+class Handle {
+    static_assert(std::is_base_of_v<GameObject, T> || std::is_base_of_v<Component, T>,
+                  "Handle<T> refers to a GameObject or a Component");
+
+public:
+    Handle() = default;
+    Handle(std::nullptr_t) {}
+    Handle(T* p) : id_(p ? IdOf(*p) : ObjectId{}), ptr_(p) {}
+    Handle(T& p) : id_(IdOf(p)), ptr_(&p) {}
+    template <class U, class = std::enable_if_t<std::is_base_of_v<T, U> && !std::is_same_v<T, U>>>
+    Handle(const Handle<U>& o) : id_(o.Id()), ptr_(o.Get()) {}
+
+    /// The object, or nullptr once it has been destroyed.
+    T* Get() const { return ptr_ && IsObjectAlive(id_) ? ptr_ : nullptr; }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    ObjectId Id() const { return id_; }
+    void Reset() { *this = Handle{}; }
+    bool operator==(const Handle& o) const { return id_ == o.id_ && ptr_ == o.ptr_; }
+    /// Same referent, regardless of liveness (used to remove entries from lists).
+    bool Refers(const T* p) const { return p && ptr_ == p && id_ == IdOf(*p); }
+
+private:
+    ObjectId id_{};
+    T* ptr_ = nullptr;
+};
+
+}  // namespace rv

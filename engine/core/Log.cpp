@@ -1,0 +1,72 @@
+#include "engine/core/Log.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace rv::log {
+namespace {
+FILE* gFile = nullptr;
+bool gEcho = true;
+int gProblems = 0;
+Level gMin = [] {
+    const char* d = std::getenv("ROVANTA_DEBUG");
+    return d && *d == '1' ? Level::Debug : Level::Info;
+}();
+
+const char* LevelName(Level l) {
+    switch (l) {
+        case Level::Debug: return "debug";
+        case Level::Info: return "info";
+        case Level::Warning: return "warning";
+        case Level::Error: return "error";
+    }
+    return "";
+}
+}  // namespace
+
+void SetFile(const std::string& path) {
+    if (gFile) {
+        std::fclose(gFile);
+        gFile = nullptr;
+    }
+    if (path.empty()) return;
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0 || !(gFile = ::fdopen(fd, "a"))) {
+        if (fd >= 0) ::close(fd);
+        std::fprintf(stderr, "[error] LOG: cannot open %s: %s\n", path.c_str(), std::strerror(errno));
+    }
+}
+
+void SetMinLevel(Level level) { gMin = level; }
+void SetEchoToStderr(bool echo) { gEcho = echo; }
+int ProblemCount() { return gProblems; }
+void ResetProblemCount() { gProblems = 0; }
+
+void WriteV(Level level, const char* module, const char* fmt, va_list args) {
+    if (level < gMin) return;
+    if (level >= Level::Warning) ++gProblems;
+    char msg[1024];
+    std::vsnprintf(msg, sizeof msg, fmt, args);
+    if (gEcho) std::fprintf(stderr, "[%s] %s: %s\n", LevelName(level), module, msg);
+    if (gFile) {
+        using namespace std::chrono;
+        auto ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+        std::fprintf(gFile, "%lld.%03lld [%s] %s: %s\n", (long long)(ms / 1000), (long long)(ms % 1000),
+                     LevelName(level), module, msg);
+        std::fflush(gFile);
+    }
+}
+
+void Write(Level level, const char* module, const char* fmt, ...) {
+    va_list args;
+    va_start(args, fmt);
+    WriteV(level, module, fmt, args);
+    va_end(args);
+}
+
+}  // namespace rv::log

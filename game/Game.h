@@ -1,0 +1,27 @@
+#pragma once
+// The game as the executable sees it: its scenes and the start-up and exit of its services.
+#include <string>
+
+#include "engine/core/World.h"
+
+namespace rovanta {
+
+struct GameOptions {
+    bool autopilot = false;
+    bool offline = false;
+};
+
+/// Registers every scene of the game with the world.
+void RegisterScenes(rv::World& world);
+/// The scene the game opens on.
+std::string OpeningScene();
+/// Before the first scene: opens the store and services in the data folder.
+void StartServices(const GameOptions& options);
+/// Called every frame before the world steps (the autopilot's input).
+void BeforeFrame(rv::World& world);
+/// Members for the stats line (",\"runs\":1,...").
+std::string ExtraStats();
+/// Saves and closes what StartServices opened.
+void StopServices();
+
+}  // namespace rovanta

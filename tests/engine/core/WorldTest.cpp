@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "tests/support/Fixtures.h"
+
+namespace rv {
+namespace {
+
+std::vector<std::string>* gCalls = nullptr;
+
+// Records every lifecycle call it receives, prefixed by its label.
+class Probe : public ComponentT<Probe> {
+public:
+    explicit Probe(std::string label = "p", int order = 0) : label(std::move(label)), order(order) {}
+    std::string label;
+    int order;
+    int updates = 0;
+    void Rec(const char* what) {
+        if (gCalls) gCalls->push_back(label + ":" + what);
+    }
+    void Awake() override { Rec("awake"); }
+    void OnEnable() override { Rec("enable"); }
+    void Start() override { Rec("start"); }
+    void FixedUpdate() override { Rec("fixed"); }
+    void Update() override {
+        ++updates;
+        Rec("update");
+    }
+    void LateUpdate() override { Rec("late"); }
+    void OnDisable() override { Rec("disable"); }
+    void OnDestroy() override { Rec("destroy"); }
+    int ExecutionOrder() const override { return order; }
+};
+
+class CoreWorld : public test::WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        gCalls = &calls;
+    }
+    void TearDown() override {
+        WorldTest::TearDown();
+        gCalls = nullptr;
+    }
+    std::vector<std::string> calls;
+};
+
+TEST_F(CoreWorld, LifecycleOrderWithinOneFrame) {
+    GameObject& go = world->CreateObject("probe");
+    go.AddComponent<Probe>("a");
+    EXPECT_EQ(calls, (std::vector<std::string>{"a:awake", "a:enable"}));
+    calls.clear();
+    // A frame of 1/50 s owes exactly one physics step.
+    world->Step(1.0f / 50.0f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a:start", "a:fixed", "a:update", "a:late"}));
+    calls.clear();
+    go.SetActive(false);
+    world->Step(1.0f / 60.0f);
+    go.SetActive(true);
+    world->Destroy(go);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a:disable", "a:enable"}));
+    calls.clear();
+    world->Step(1.0f / 60.0f);
+    // Marked objects get no more frame calls, only their removal.
+    EXPECT_EQ(calls, (std::vector<std::string>{"a:disable", "a:destroy"}));
+}
+
+TEST_F(CoreWorld, InactiveObjectsWakeWhenFirstActive) {
+    GameObject& parent = world->CreateObject("parent");
+    parent.SetActive(false);
+    GameObject& child = world->CreateObject("child", &parent);
+    auto& p = child.AddComponent<Probe>("c");
+    Frames(3);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_FALSE(child.activeInHierarchy());
+    parent.SetActive(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"c:awake", "c:enable"}));
+    Frames(1);
+    EXPECT_EQ(p.updates, 1);
+}
+
+TEST_F(CoreWorld, SceneStartFollowsClassOrder) {
+    world->RegisterScene("S", [](World& w) {
+        // Added in the opposite order to the one they must start in.
+        w.CreateObject("rest").AddComponent<Probe>("rest", 0);
+        w.CreateObject("hud").AddComponent<Probe>("hud", -10);
+        w.CreateObject("driver").AddComponent<Probe>("driver", -20);
+        w.CreateObject("camera").AddComponent<Probe>("camera", -100);
+    });
+    world->LoadSceneNow("S");
+    calls.clear();
+    world->Step(1.0f / 60.0f);
+    std::vector<std::string> starts;
+    for (auto& c : calls)
+        if (c.ends_with(":start")) starts.push_back(c);
+    EXPECT_EQ(starts, (std::vector<std::string>{"camera:start", "driver:start", "hud:start", "rest:start"}));
+}
+
+TEST_F(CoreWorld, HandleReadsEmptyAfterDestroyAndNoCallbackReachesIt) {
+    GameObject& go = world->CreateObject("doomed");
+    auto& probe = go.AddComponent<Probe>("d");
+    Handle<GameObject> h(go);
+    Handle<Probe> hp(probe);
+    Frames(1);
+    world->Destroy(go);
+    EXPECT_TRUE(h);  // still there until the frame ends
+    calls.clear();
+    Frames(1);
+    EXPECT_FALSE(h);
+    EXPECT_FALSE(hp);
+    EXPECT_EQ(h.Get(), nullptr);
+    // The slot is reused with a new generation: the old handle stays empty.
+    GameObject& other = world->CreateObject("other");
+    EXPECT_EQ(other.Id().index, h.Id().index);
+    EXPECT_FALSE(h);
+    calls.clear();
+    Frames(2);
+    for (auto& c : calls) EXPECT_NE(c.substr(0, 2), "d:");
+}
+
+TEST_F(CoreWorld, DelayedDestroyCountsScaledTime) {
+    GameObject& go = world->CreateObject("later");
+    Handle<GameObject> h(go);
+    world->Destroy(go, 0.5f);
+    Frames(29);
+    EXPECT_TRUE(h);
+    Time::SetTimeScale(0);
+    Frames(100);
+    EXPECT_TRUE(h);
+    Time::SetTimeScale(1);
+    Frames(2);
+    EXPECT_FALSE(h);
+}
+
+TEST_F(CoreWorld, FindByPathAndTransformInheritance) {
+    GameObject& canvas = world->CreateObject("RetryCanvas");
+    GameObject& panel = world->CreateObject("HUDPanel", &canvas);
+    GameObject& label = world->CreateObject("ScoreText", &panel);
+    panel.SetActive(false);
+    EXPECT_EQ(world->Find("RetryCanvas/HUDPanel/ScoreText"), &label);
+    EXPECT_EQ(world->Find("RetryCanvas/Nope"), nullptr);
+    EXPECT_EQ(canvas.Find("HUDPanel/ScoreText"), &label);
+
+    canvas.transform().SetLocalPosition({10, 0, 0});
+    canvas.transform().SetLocalRotation(90);
+    canvas.transform().SetLocalScale({2, 2, 0});
+    panel.transform().SetLocalPosition({1, 0, 0});
+    Vec3 p = panel.transform().position();
+    EXPECT_NEAR(p.x, 10, 1e-4);
+    EXPECT_NEAR(p.y, 2, 1e-4);
+    panel.transform().SetLocalRotation(300);
+    EXPECT_NEAR(panel.transform().rotation(), 30, 1e-4);  // 390 read back in [0, 360)
+    panel.transform().SetLocalRotation(-90);
+    EXPECT_NEAR(panel.transform().localRotation(), 270, 1e-4);
+    EXPECT_EQ(panel.transform().lossyScale().z, 0);
+
+    // Reparenting keeps the world position.
+    label.transform().SetLocalPosition({0, 1, 0});
+    Vec3 before = label.transform().position();
+    label.SetParent(nullptr, true);
+    Vec3 after = label.transform().position();
+    EXPECT_NEAR(before.x, after.x, 1e-4);
+    EXPECT_NEAR(before.y, after.y, 1e-4);
+}
+
+class Counter : public ComponentT<Counter> {
+public:
+    int value = 0;
+    Handle<GameObject> partGO;
+    void RemapReferences(const CloneMap& map) override { partGO = map.Remap(partGO); }
+};
+
+TEST_F(CoreWorld, InstantiateCopiesTheTemplateAsItIsNow) {
+    GameObject& tmpl = world->CreateObject("Coin");
+    tmpl.SetActive(false);
+    tmpl.SetTag("coin");
+    GameObject& part = world->CreateObject("Shine", &tmpl);
+    auto& counter = tmpl.AddComponent<Counter>();
+    counter.partGO = part;
+    counter.value = 1;
+    GameObject& a = world->Instantiate(tmpl);
+    counter.value = 7;  // a change to the template shows in later copies only
+    GameObject& b = world->Instantiate(tmpl, Vec3{3, 4, 0});
+    EXPECT_EQ(a.GetComponent<Counter>()->value, 1);
+    EXPECT_EQ(b.GetComponent<Counter>()->value, 7);
+    EXPECT_EQ(b.tag(), "coin");
+    EXPECT_FALSE(b.activeSelf());
+    EXPECT_EQ(b.transform().position(), (Vec3{3, 4, 0}));
+    // The copy's reference points into the copy, not the template.
+    EXPECT_EQ(b.GetComponent<Counter>()->partGO.Get(), b.Find("Shine"));
+    EXPECT_NE(b.Find("Shine"), &part);
+}
+
+TEST_F(CoreWorld, FixedStepsFollowScaledTime) {
+    GameObject& go = world->CreateObject("p");
+    go.AddComponent<Probe>("p");
+    Frames(1);
+    world->ResetFixedAccumulator();
+    auto steps = [&](int frames) {
+        int n = 0;
+        for (int i = 0; i < frames; ++i) {
+            world->Step(1.0f / 60.0f);
+            n += world->FixedStepsLastFrame();
+        }
+        return n;
+    };
+    EXPECT_EQ(steps(60), 50);  // one second of play
+    Time::SetTimeScale(0.5f);
+    world->ResetFixedAccumulator();
+    EXPECT_EQ(steps(60), 25);
+    Time::SetTimeScale(0);
+    EXPECT_EQ(steps(60), 0);
+    Time::SetTimeScale(1);
+    world->ResetFixedAccumulator();
+    // A two-second stall counts as 1/3 s at most.
+    world->Step(2.0f);
+    EXPECT_EQ(world->FixedStepsLastFrame(), 16);
+    EXPECT_FLOAT_EQ(Time::DeltaTime(), 1.0f / 3.0f);
+}
+
+TEST_F(CoreWorld, SceneLoadIsDeferredAndKeepsPersistentObjects) {
+    int builtB = 0;
+    world->RegisterScene("A", [](World& w) { w.CreateObject("inA"); });
+    world->RegisterScene("B", [&](World& w) {
+        ++builtB;
+        w.CreateObject("inB");
+    });
+    world->LoadSceneNow("A");
+    GameObject& keeper = world->CreateObject("Music");
+    world->DontDestroyOnLoad(keeper);
+    Handle<GameObject> k(keeper);
+    world->LoadScene("Nowhere");  // logged and ignored
+    world->LoadScene("B");
+    EXPECT_EQ(world->ActiveSceneName(), "A");
+    Frames(1);
+    EXPECT_EQ(world->ActiveSceneName(), "B");
+    EXPECT_EQ(builtB, 1);
+    EXPECT_EQ(world->Find("inA"), nullptr);
+    EXPECT_NE(world->Find("inB"), nullptr);
+    EXPECT_TRUE(k);
+}
+
+}  // namespace
+}  // namespace rv
