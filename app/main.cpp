@@ -12,6 +12,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/platform/EngineSystems.h"
 #include "game/Game.h"
 
 namespace {
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
                 rv::paths::AssetRoot().c_str(), rv::Input::PlatformName(cl.platform));
 
     rv::World world;
+    rv::InstallEngineSystems(world);
     rovanta::GameOptions options;
     options.autopilot = cl.autopilot;
     options.offline = cl.offline;
@@ -67,5 +69,6 @@ int main(int argc, char** argv) {
     hooks.atExit = [] { rovanta::StopServices(); };
     const int rc = rv::Run(world, cl.run, hooks);
     RV_LOG_INFO("APP", "exit");
+    rv::UninstallEngineSystems(world);
     return rc;
 }

@@ -1,0 +1,123 @@
+#pragma once
+// The game's static service: the game-wide state that outlives scenes, and the functions every screen
+// shares (progress store, catalogues, localization, pause, panels, platform services).
+// Nothing makes an instance. Tests call ResetForTests() between cases.
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "game/core/GameTypes.h"
+#include "game/core/LiveList.h"
+
+namespace rovanta {
+
+struct SkinModel;
+struct FactModel;
+struct MusicModel;
+class HapticFeedback;
+
+class Utilities {
+public:
+    Utilities() = delete;
+
+    // --- Game-wide state (start-of-process values) ---------------------------------------------
+    static inline GameState currentGameState = GameStateNone;
+    static inline HopperState currentHopperState = HopperStateNone;
+    /// Seconds left of the Magnet or Defence perk.
+    static inline float lastPerkTimeDurationRemain = 0;
+    static inline bool isCoinX2 = false;
+    /// Seconds left of the X2 perk.
+    static inline float x2CoinPerkTimeDurationRemain = 0;
+    static inline GameMode currentGameMode = GameModeNone;
+    static inline TutorialState currentTutorialState = TutorialStateNone;
+    /// Coins, perks and bubbles alive on the course; a destroyed one drops out by itself.
+    static inline LiveList coins;
+    static inline LiveList perks;
+    static inline LiveList bubbles;
+    /// Resting position of the hopper on the ground (world units).
+    static inline rv::Vec2 hopperStartPos{};
+    /// Position of the vehicle in the last frame (world units).
+    static inline rv::Vec3 vehicleLastPos{};
+    static inline HapticFeedback* hapticFeedback = nullptr;
+    static inline bool isSkipUseHeadphonesPanel = false;
+    static inline std::optional<std::string> lastRandomSkinKey;
+    static inline bool lastIsAbilityToBuy = false;
+    static inline int lastUnlockedFactsCount = 0;
+    static inline int lastUnlockedSkinsCount = 0;
+    /// Language code to display name, in ascending code order.
+    static const std::map<std::string, std::string> allLanguages;
+    /// Loaded localization tables by language code.
+    static inline std::map<std::string, std::map<std::string, std::string>> allLocalizationData;
+
+    /// Every member back to its start-of-process value (tests).
+    static void ResetForTests();
+
+    // --- Pause and screen ------------------------------------------------------------------------
+    /// Paused state and time scale 0 (stops a continue ramp still running).
+    static void DoPause();
+    /// In-game state at once; the time scale ramps back to 1 over 0.5 s of real time.
+    static void DoContinue();
+    /// The visible area in world units (width, height), from the main camera.
+    static rv::Vec2 GetScreenSize();
+
+    // --- Progress store --------------------------------------------------------------------------
+    static int GetCoinsCount();
+    static void UpdateCoinsCount(int newValue);
+    /// The balance with thousands grouping ("12,345").
+    static std::string GetCoinsCountString();
+    static int GetBestLocalScore();
+    static void UpdateBestLocalScore(int newScore);
+    static void UpdatePreviousSceneName(const std::string& previousSceneName);
+    static std::string GetPreviousSceneName();
+    static void LoadPreviousScene();
+    static bool IsPurchasedItemWithKey(const std::string& key);
+    static void PurchaseInShop(const std::string& key);
+    static std::string GetLastSelectedSkin();
+    static void UpdateLastSelectedSkin(const std::string& skinKey);
+    static bool GetRandomSkinToggleState();
+    static void UpdateRandomSkinState(bool isRandom);
+    static std::string GetLastSelectedMusic();
+    static void UpdateLastSelectedMusic(const std::string& musicKey);
+    static bool IsShowedMessage(const std::string& key);
+    static void UpdateIsShowedMessage(const std::string& key);
+    static bool IsFirstLaunch();
+    /// Seconds since the Unix epoch, UTC.
+    static int64_t GetNextGiftTime();
+    static int64_t ResetGiftCountdown();
+    /// "HH:MM:SS" until the next gift, "00:00:00" when it is due.
+    static std::string GetGiftCountdownString();
+    static void DeleteAllKeys();
+
+    // --- Catalogues ------------------------------------------------------------------------------
+    /// The packaged text at `filePath` split at every line feed; none when it does not exist.
+    static std::optional<std::vector<std::string>> LoadTextLinesFromFile(const std::string& filePath);
+    static std::vector<SkinModel> GetAllSkinModels();
+    static std::vector<FactModel> GetAllFactModels();
+    static std::vector<MusicModel> GetAllMusicModels();
+    static std::string GetRandomSkin();
+    static void UpdateUnlockedSkinsCount();
+    static int GetUnlockedMusicCount();
+    static void UpdateUnlockedFactsCount();
+    static void UpdateIsAbilityToBuySomething();
+
+    // --- Localization ----------------------------------------------------------------------------
+    static std::string GetLastSelectedLanguageCode();
+    static std::string UpdateNextSelectedLanguageCode();
+    static std::map<std::string, std::string> GetLocalizationDictionary(const std::string& localizationCode);
+    /// The text for `key` in the selected language, or the key itself.
+    static const std::string& LocalizedString(const std::string& key);
+
+    // --- Platform services -----------------------------------------------------------------------
+    /// An analytics event: with a text parameter when stringValue is set, else with an integer
+    /// parameter when intValue >= 0, else with none.
+    static void LogEvent(const std::string& eventName, std::optional<std::string> stringValue, int intValue);
+    static void LogUserProperty(const std::string& propertyName, const std::string& value);
+    static void DoHaptic(HapticKind kind);
+    static void ProcessRequestReview();
+};
+
+}  // namespace rovanta
