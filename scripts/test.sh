@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test: the normal build, then the sanitizer build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+jobs=$(nproc)
+cmake --preset default >/dev/null
+cmake --build --preset default -j "$jobs"
+ctest --preset default -j "$jobs"
+# A whole headless run of the game, as a player's machine would start it.
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+./build/app/rovanta --headless --frames 600 --seed 1 --stats --data-dir "$tmp/data" | tee "$tmp/stats.txt"
+grep -q '"frames":600' "$tmp/stats.txt"
+if [ "${ROVANTA_SKIP_SANITIZE:-0}" != "1" ]; then
+  cmake --preset sanitize >/dev/null
+  cmake --build --preset sanitize -j "$jobs"
+  ctest --preset sanitize -j "$jobs"
+fi
