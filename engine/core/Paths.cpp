@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -50,5 +51,47 @@ bool MakeDirs(const std::string& dir) {
 }
 
 std::string DataFile(const std::string& name) { return DataDir() + "/" + name; }
+
+namespace {
+// The asset root with its links resolved, remembered for the root it was made from.
+const std::string& RealAssetRoot() {
+    static std::string forRoot, real;
+    if (forRoot != gAssetRoot || real.empty()) {
+        forRoot = gAssetRoot;
+        char buf[PATH_MAX];
+        real = ::realpath(gAssetRoot.c_str(), buf) ? std::string(buf) : std::string();
+    }
+    return real;
+}
+}  // namespace
+
+bool ResolveAsset(const std::string& relative, std::string& absoluteOut, bool quiet) {
+    absoluteOut.clear();
+    auto refuse = [&](const char* why) {
+        if (!quiet) RV_LOG_WARN("ASSETS", "no resource for \"%s\": %s", relative.c_str(), why);
+        return false;
+    };
+    if (relative.empty()) return refuse("empty path");
+    if (relative.front() == '/') return refuse("absolute paths are not resources");
+    if (relative.find('\0') != std::string::npos) return refuse("bad path");
+    for (size_t start = 0; start <= relative.size();) {
+        size_t end = relative.find('/', start);
+        if (end == std::string::npos) end = relative.size();
+        if (relative.compare(start, end - start, "..") == 0) return refuse("leaves the asset folder");
+        start = end + 1;
+    }
+    const std::string& root = RealAssetRoot();
+    if (root.empty()) return refuse("the asset folder does not exist");
+    char buf[PATH_MAX];
+    if (!::realpath((root + "/" + relative).c_str(), buf)) return refuse("no such file");
+    const std::string real(buf);
+    // A link inside the folder may still point out of it.
+    if (real.size() <= root.size() || real.compare(0, root.size(), root) != 0 || real[root.size()] != '/')
+        return refuse("leaves the asset folder");
+    struct stat st;
+    if (::stat(real.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return refuse("not a file");
+    absoluteOut = real;
+    return true;
+}
 
 }  // namespace rv::paths

@@ -16,5 +16,9 @@ std::string DefaultDataDir();
 bool MakeDirs(const std::string& dir);
 /// DataDir() + "/" + name.
 std::string DataFile(const std::string& name);
+/// The file of a packaged resource: `relative` to the asset root, with no absolute path, no ".."
+/// and no link that leads out of the root. False when it would leave the root or names no file;
+/// then one log line ("ASSETS") unless `quiet` (a caller trying several names).
+bool ResolveAsset(const std::string& relative, std::string& absoluteOut, bool quiet = false);
 
 }  // namespace rv::paths
