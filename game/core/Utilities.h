@@ -2,6 +2,7 @@
 // The game's static service: the game-wide state that outlives scenes, and the functions every screen
 // shares (progress store, catalogues, localization, pause, panels, platform services).
 // Nothing makes an instance. Tests call ResetForTests() between cases.
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -85,12 +86,20 @@ public:
     static bool IsShowedMessage(const std::string& key);
     static void UpdateIsShowedMessage(const std::string& key);
     static bool IsFirstLaunch();
-    /// Seconds since the Unix epoch, UTC.
+    /// Seconds since the Unix epoch, UTC. Now when none is stored; kEarliestGiftTime (due at once)
+    /// when the stored text is not a time in Constants::kGiftTimeFormat.
     static int64_t GetNextGiftTime();
+    /// Stores now + 6 hours as the next gift time and returns it (seconds since the epoch, UTC).
     static int64_t ResetGiftCountdown();
     /// "HH:MM:SS" until the next gift, "00:00:00" when it is due.
     static std::string GetGiftCountdownString();
     static void DeleteAllKeys();
+    /// Seconds since the Unix epoch, UTC, by the clock the gift countdown reads.
+    static int64_t UtcNow();
+    /// Fixes that clock at `seconds` (tests); none goes back to the system clock.
+    static void SetUtcNowForTests(std::optional<int64_t> seconds);
+    /// 0001-01-01 00:00:00 UTC, the earliest time the gift countdown knows: always due.
+    static constexpr int64_t kEarliestGiftTime = -62135596800;
 
     // --- Catalogues ------------------------------------------------------------------------------
     /// The packaged text at `filePath` split at every line feed; none when it does not exist.
