@@ -1,5 +1,6 @@
 #include "engine/platform/EngineSystems.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tween.h"
 
@@ -7,14 +8,17 @@ namespace rv {
 namespace {
 // One instance of each for the process; each module adds its system here.
 TweenSystem gTweens;
+AudioSystem gAudio;
 }  // namespace
 
 void InstallEngineSystems(World& world) {
     world.AddSystem(&gTweens);
+    world.AddSystem(&gAudio);
 }
 
 void UninstallEngineSystems(World& world) {
     world.RemoveSystem(&gTweens);
+    world.RemoveSystem(&gAudio);
 }
 
 }  // namespace rv
