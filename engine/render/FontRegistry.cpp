@@ -1,0 +1,215 @@
+#include "engine/render/FontRegistry.h"
+
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cassert>
+#include <string_view>
+#include <sys/stat.h>
+
+#include "engine/core/Log.h"
+
+namespace rv {
+namespace {
+
+// Where each script's letters come from. The families are asked of fontconfig in order; a match only
+// counts when it really holds the sample letters (fontconfig always answers with something). The paths
+// are where Debian's font packages put the files, for a machine whose fontconfig cannot be asked.
+struct ScriptFonts {
+    const char* families[3];
+    const char* lang;
+    uint32_t samples[2];
+    const char* paths[2];
+    const char* boldPaths[2];
+};
+
+const ScriptFonts& FontsFor(TextScript script) {
+    static const ScriptFonts kFonts[kTextScriptCount] = {
+        {{"Noto Sans", "DejaVu Sans", "Liberation Sans"}, "en", {'A', 0x00E7},  // ç of Français
+         {"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+         {"/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}},
+        {{"Noto Sans", "DejaVu Sans", "Liberation Sans"}, "ru", {0x0416, 0x0457},  // Ж, and ї of Ukrainian
+         {"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+         {"/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}},
+        // Both the logical letters and the presentation forms the localization tables are stored in.
+        {{"Noto Sans Arabic", "Noto Naskh Arabic", "DejaVu Sans"}, "ar", {0x0639, 0xFE8E},
+         {"/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf",
+          "/usr/share/fonts/truetype/noto/NotoNaskhArabic-Regular.ttf"},
+         {"/usr/share/fonts/truetype/noto/NotoSansArabic-Bold.ttf",
+          "/usr/share/fonts/truetype/noto/NotoNaskhArabic-Bold.ttf"}},
+        {{"Noto Sans Devanagari", "Lohit Devanagari", "FreeSans"}, "hi", {0x0915, 0x094D},  // ka, and the halant
+         {"/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf", nullptr},
+         {"/usr/share/fonts/truetype/noto/NotoSansDevanagari-Bold.ttf", nullptr}},
+        {{"Droid Sans Fallback", "Noto Sans CJK SC", "WenQuanYi Micro Hei"}, "zh-cn", {0x4E2D, 0x6587},  // 中文
+         {"/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf", nullptr},
+         {nullptr, nullptr}},
+    };
+    return kFonts[static_cast<int>(script)];
+}
+
+bool FileExists(const char* path) {
+    struct stat st;
+    return path && stat(path, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+struct Match {
+    std::string path;
+    bool bold = false;
+};
+
+// One fontconfig query: a family (or none, to let the language and letters choose), weight, and the
+// sample letters the face must hold.
+Match AskFontconfig(const char* family, const ScriptFonts& want, bool bold) {
+    Match result;
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern) return result;
+    if (family) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>(want.lang));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    if (!family) {
+        FcCharSet* letters = FcCharSetCreate();
+        for (uint32_t cp : want.samples) FcCharSetAddChar(letters, cp);
+        FcPatternAddCharSet(pattern, FC_CHARSET, letters);
+        FcCharSetDestroy(letters);
+    }
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult res = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &res);
+    FcPatternDestroy(pattern);
+    if (!match) return result;
+
+    FcChar8* file = nullptr;
+    FcCharSet* charset = nullptr;
+    int index = 0;
+    bool covers = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+                  FcPatternGetCharSet(match, FC_CHARSET, 0, &charset) == FcResultMatch;
+    for (uint32_t cp : want.samples) covers = covers && FcCharSetHasChar(charset, cp);
+    // SDL_ttf opens the first face of a collection; a match deeper inside one is no use.
+    if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch && index != 0) covers = false;
+    if (covers) {
+        result.path = reinterpret_cast<const char*>(file);
+        int weight = FC_WEIGHT_REGULAR;
+        FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+        result.bold = weight >= FC_WEIGHT_DEMIBOLD;
+    }
+    FcPatternDestroy(match);
+    return result;
+}
+
+}  // namespace
+
+FontRegistry::FontRegistry() {
+    ttfReady_ = TTF_Init() == 0;  // counted by SDL_ttf: each registry holds one reference
+    if (!ttfReady_) RV_LOG_ERROR("TEXT", "SDL_ttf did not start (%s); no text will be drawn", TTF_GetError());
+}
+
+FontRegistry::~FontRegistry() {
+    CloseAll();
+    if (ttfReady_) TTF_Quit();
+}
+
+FontRegistry& FontRegistry::Shared() {
+    static FontRegistry registry;
+    return registry;
+}
+
+const FontRegistry::FileEntry& FontRegistry::Resolve(TextScript script, bool bold) {
+    FileEntry& entry = files_[static_cast<int>(script)][bold ? 1 : 0];
+    if (entry.resolved) return entry;
+    entry.resolved = true;
+    const ScriptFonts& want = FontsFor(script);
+
+    Match found;
+    for (const char* family : want.families) {
+        if (!family) continue;
+        found = AskFontconfig(family, want, bold);
+        if (!found.path.empty()) break;
+    }
+    if (found.path.empty()) found = AskFontconfig(nullptr, want, bold);
+    if (found.path.empty()) {
+        for (const char* path : bold ? want.boldPaths : want.paths) {
+            if (FileExists(path)) {
+                found.path = path;
+                found.bold = bold;
+                break;
+            }
+        }
+    }
+    if (found.path.empty() && bold) {
+        // No bold face at all: the regular one, emboldened.
+        found.path = Resolve(script, false).path;
+    }
+    entry.path = found.path;
+    entry.syntheticBold = bold && !found.bold;
+    if (entry.path.empty()) {
+        RV_LOG_WARN("TEXT", "no font for %s text (wanted %s, language %s); it is drawn with the Latin font",
+                    text::ScriptName(script), want.families[0], want.lang);
+    } else {
+        RV_LOG_DEBUG("TEXT", "%s%s text uses %s", text::ScriptName(script), bold ? " bold" : "", entry.path.c_str());
+    }
+    return entry;
+}
+
+TTF_Font* FontRegistry::Get(TextScript script, int pixelSize, bool bold) {
+    if (!ttfReady_) return nullptr;
+    pixelSize = std::clamp(pixelSize, 1, 2048);
+    auto key = std::make_tuple(static_cast<int>(script), pixelSize, bold);
+    if (auto it = open_.find(key); it != open_.end()) return it->second;
+
+    const FileEntry& entry = Resolve(script, bold);
+    TTF_Font* font = nullptr;
+    if (!entry.path.empty()) {
+        // SDL_ttf's point size at its default 72 dpi is the em size in pixels.
+        font = TTF_OpenFont(entry.path.c_str(), pixelSize);
+        if (!font) {
+            RV_LOG_WARN("TEXT", "cannot open font %s for %s text: %s", entry.path.c_str(),
+                        text::ScriptName(script), TTF_GetError());
+            FileEntry& broken = files_[static_cast<int>(script)][bold ? 1 : 0];
+            broken.path.clear();  // logged once; from now on the fallback serves
+        }
+    }
+    if (!font) {
+        if (script == TextScript::Latin) {
+            if (bold) return Get(TextScript::Latin, pixelSize, false);
+            return nullptr;
+        }
+        return Get(TextScript::Latin, pixelSize, bold);
+    }
+    // Without the script HarfBuzz guesses wrong: Devanagari keeps a visible halant, Arabic stays unjoined.
+    // Left to right always: Arabic reaches the shaper in visual order.
+    TTF_SetFontScriptName(font, text::ScriptTag(script));
+    TTF_SetFontDirection(font, TTF_DIRECTION_LTR);
+    if (entry.syntheticBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    open_.emplace(key, font);
+    return font;
+}
+
+bool FontRegistry::HasFont(TextScript script, bool bold) { return !Resolve(script, bold).path.empty(); }
+
+const std::string& FontRegistry::FontFile(TextScript script, bool bold) { return Resolve(script, bold).path; }
+
+void FontRegistry::SetFontFile(TextScript script, const std::string& path, bool bold) {
+    FileEntry& entry = files_[static_cast<int>(script)][bold ? 1 : 0];
+    entry.resolved = true;
+    entry.path = path;
+    entry.syntheticBold = false;
+    for (auto it = open_.begin(); it != open_.end();) {
+        if (std::get<0>(it->first) == static_cast<int>(script) && std::get<2>(it->first) == bold) {
+            TTF_CloseFont(it->second);
+            it = open_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void FontRegistry::CloseAll() {
+    for (auto& [key, font] : open_) TTF_CloseFont(font);
+    open_.clear();
+}
+
+}  // namespace rv

@@ -1,0 +1,53 @@
+#pragma once
+// The fonts text is drawn with: one font file per script, found through fontconfig (with the usual
+// file paths as a fallback), and one open font per script, pixel size and weight, kept until the
+// registry goes. A script with no font is logged once and drawn in the Latin font.
+#include <array>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "engine/render/TextScript.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace rv {
+
+class FontRegistry {
+public:
+    FontRegistry();
+    ~FontRegistry();
+    FontRegistry(const FontRegistry&) = delete;
+    FontRegistry& operator=(const FontRegistry&) = delete;
+
+    /// The registry labels use unless they are given another one.
+    static FontRegistry& Shared();
+
+    /// The open font for `script` at `pixelSize` (the em size in pixels), shaped with the script's
+    /// HarfBuzz tag, left to right. Falls back to the Latin font; null when not even that exists.
+    TTF_Font* Get(TextScript script, int pixelSize, bool bold = false);
+    /// True when `script` has a font of its own (not the Latin fallback).
+    bool HasFont(TextScript script, bool bold = false);
+    /// The file the script's font comes from ("" when none was found).
+    const std::string& FontFile(TextScript script, bool bold = false);
+    /// Uses `path` for `script` from now on (a font shipped with the game); closes its open fonts.
+    void SetFontFile(TextScript script, const std::string& path, bool bold = false);
+    /// Closes every open font (their files stay known).
+    void CloseAll();
+    /// How many fonts are open now.
+    int OpenCount() const { return static_cast<int>(open_.size()); }
+
+private:
+    struct FileEntry {
+        bool resolved = false;
+        std::string path;
+        bool syntheticBold = false;  // the file has no bold face, so SDL_ttf emboldens it
+    };
+    const FileEntry& Resolve(TextScript script, bool bold);
+
+    bool ttfReady_ = false;
+    std::array<std::array<FileEntry, 2>, kTextScriptCount> files_{};
+    std::map<std::tuple<int, int, bool>, TTF_Font*> open_;
+};
+
+}  // namespace rv
