@@ -63,6 +63,10 @@ public:
     virtual void OnTriggerEnter2D(Collider2D& other) {}
     /// A solid contact began with another object.
     virtual void OnCollisionEnter2D(const Collision2D& collision) {}
+    /// A trigger overlap of this object ended (not called when one of the two left the world).
+    virtual void OnTriggerExit2D(Collider2D& other) {}
+    /// A solid contact with another object ended (not called when one of the two left the world).
+    virtual void OnCollisionExit2D(const Collision2D& collision) {}
     /// The app went to the background (true) or came back (false).
     virtual void OnApplicationPause(bool paused) {}
 

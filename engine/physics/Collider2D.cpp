@@ -2,6 +2,8 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -33,20 +35,18 @@ Rigidbody2D* Collider2D::attachedRigidbody() const { return rt_.host; }
 
 Rect Collider2D::bounds() const {
     if (rt_.fixtures.empty()) return {};
-    b2AABB box{};
-    bool first = true;
+    float x0 = b2_maxFloat, y0 = b2_maxFloat, x1 = -b2_maxFloat, y1 = -b2_maxFloat;
     const b2Transform& xf = rt_.body->GetTransform();
     for (b2Fixture* f : rt_.fixtures)
         for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
             b2AABB a;
             f->GetShape()->ComputeAABB(&a, xf, i);
-            if (first)
-                box = a;
-            else
-                box.Combine(a);
-            first = false;
+            x0 = std::min(x0, a.lowerBound.x);
+            y0 = std::min(y0, a.lowerBound.y);
+            x1 = std::max(x1, a.upperBound.x);
+            y1 = std::max(y1, a.upperBound.y);
         }
-    return {box.lowerBound.x, box.lowerBound.y, box.upperBound.x - box.lowerBound.x, box.upperBound.y - box.lowerBound.y};
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 bool Collider2D::OverlapPoint(Vec2 worldPoint) const {
