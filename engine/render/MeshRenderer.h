@@ -32,7 +32,7 @@ public:
     Color color = Color::White();
 
     Rect GetBounds() const override;
-    void Draw(Renderer& renderer, const Camera& camera) const override;
+    void Draw(Renderer& renderer, const WorldView& view) const override;
 
 private:
     // Scratch space for drawing, kept so a frame allocates nothing once the mesh has been drawn.

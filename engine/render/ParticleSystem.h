@@ -85,10 +85,12 @@ public:
     bool IsEmitting() const { return emitting_; }
     int particleCount() const { return int(particles_.size()); }
 
-    void Awake() override;
+    /// Starts playing when playOnAwake is set and it is not playing yet.
+    void OnEnable() override;
+    /// Moves, ages and emits on scaled time.
     void Update() override;
     Rect GetBounds() const override;
-    void Draw(Renderer& renderer, const Camera& camera) const override;
+    void Draw(Renderer& renderer, const WorldView& view) const override;
 
     struct Particle {
         Vec2 position;  // world units
@@ -99,9 +101,12 @@ public:
     };
     const std::vector<Particle>& particles() const { return particles_; }
 
+    /// Advances by `seconds` as Update does (tests, or warming an effect up).
+    void Simulate(float seconds);
+
 private:
-    void Simulate(float dt);
     void Spawn();
+    float Rand(float lo, float hi);
     template <class Fn>
     void ForSelfAndChildren(bool withChildren, Fn fn);
 
@@ -109,6 +114,7 @@ private:
     bool playing_ = false, emitting_ = false;
     float cycleTime_ = 0, emitDebt_ = 0;
     bool burstDone_ = false;
+    uint32_t rng_ = 0;  // its own generator: effects never shift the game's random sequence
 };
 
 }  // namespace rv

@@ -77,6 +77,8 @@ public:
     void PopClip();
     /// The clip in force, or the whole target.
     Rect CurrentClip() const;
+    /// Clips pushed and not yet popped.
+    int ClipDepth() const { return int(clips_.size()); }
 
     // --- Figures -----------------------------------------------------------------------------
     /// Quads and triangle batches sent since the last Clear.
@@ -99,7 +101,7 @@ inline constexpr int kWorldDrawOrder = 0;
 inline constexpr int kCanvasDrawOrder = 1000;
 
 /// Adds a pass run by every DrawFrame in ascending order (equal orders: first added first).
-/// Returns an id for RemoveDrawPass.
+/// Returns an id for RemoveDrawPass. Passes are added and removed between frames, not while drawing.
 int AddDrawPass(int order, std::string name, DrawPass pass);
 void RemoveDrawPass(int id);
 /// Clears the target to the main camera's background (black without a camera), then runs the passes.

@@ -23,7 +23,7 @@ public:
 
     /// World-space box of the drawn sprite (units); empty at the position without a sprite.
     Rect GetBounds() const override;
-    void Draw(Renderer& renderer, const Camera& camera) const override;
+    void Draw(Renderer& renderer, const WorldView& view) const override;
     /// The four corners in world units: lower-left, lower-right, upper-right, upper-left of the sprite.
     void WorldCorners(Vec2 out[4]) const;
 };

@@ -1,0 +1,286 @@
+// The windowed backend: an SDL window and renderer, and SDL's events turned into Input.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Backends.h"
+#include "engine/platform/Runtime.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SdlRenderer.h"
+
+namespace rv {
+namespace {
+
+Key KeyOf(SDL_Scancode sc) {
+    switch (sc) {
+    case SDL_SCANCODE_UP: return Key::Up;
+    case SDL_SCANCODE_DOWN: return Key::Down;
+    case SDL_SCANCODE_LEFT: return Key::Left;
+    case SDL_SCANCODE_RIGHT: return Key::Right;
+    case SDL_SCANCODE_SPACE: return Key::Space;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: return Key::Enter;
+    case SDL_SCANCODE_ESCAPE: return Key::Escape;
+    case SDL_SCANCODE_AC_BACK: return Key::Back;  // the phone's back button
+    case SDL_SCANCODE_W: return Key::W;
+    case SDL_SCANCODE_A: return Key::A;
+    case SDL_SCANCODE_S: return Key::S;
+    case SDL_SCANCODE_D: return Key::D;
+    case SDL_SCANCODE_F11: return Key::F11;
+    case SDL_SCANCODE_P: return Key::P;
+    case SDL_SCANCODE_M: return Key::M;
+    default: return Key::None;
+    }
+}
+
+PadButton PadOf(Uint8 b) {
+    switch (b) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DpadRight;
+    case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
+    case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
+    case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+    default: return PadButton::None;
+    }
+}
+
+// Which renderer to ask SDL for. Under an X server without a GPU (Xvfb in CI) the accelerated
+// renderer is OpenGL on a software rasterizer: tens of megabytes of libraries and more CPU per frame
+// than SDL's own software renderer, which is plenty for this 2D game. SDL_RENDER_DRIVER still wins.
+bool PreferSoftwareRenderer() {
+    if (const char* forced = std::getenv("SDL_RENDER_DRIVER"); forced && *forced) return false;
+    if (const char* r = std::getenv("ROVANTA_RENDERER"); r && *r) return std::strcmp(r, "software") == 0;
+    const char* video = SDL_GetCurrentVideoDriver();
+    if (video && std::strcmp(video, "x11") == 0) {
+        // Xvfb names itself in the display's vendor string only through Xlib; its usual sign is
+        // an environment set up by xvfb-run or by our tests.
+        if (std::getenv("ROVANTA_XVFB")) return true;
+    }
+    return false;
+}
+
+class WindowBackend final : public Backend {
+public:
+    bool Open(const RunOptions& o) {
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");       // the mouse is not a finger unless asked
+        SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");  // back arrives as a key
+        SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+            RV_LOG_ERROR("PLATFORM", "cannot start video: %s", SDL_GetError());
+            return false;
+        }
+        initialized_ = true;
+        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.windowWidth,
+                                   o.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) {
+            RV_LOG_ERROR("PLATFORM", "cannot open a %dx%d window: %s", o.windowWidth, o.windowHeight, SDL_GetError());
+            return false;
+        }
+        SDL_Renderer* r = nullptr;
+        if (!PreferSoftwareRenderer()) r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        if (!r) r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!r) {
+            RV_LOG_ERROR("PLATFORM", "cannot make a renderer: %s", SDL_GetError());
+            return false;
+        }
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(r, &info);
+        renderer_ = MakeSdlRenderer(r, true);
+        UpdateSize();
+        RV_LOG_INFO("PLATFORM", "window %dx%d (drawable %dx%d), video %s, renderer %s", o.windowWidth, o.windowHeight,
+                    Screen::Width(), Screen::Height(), SDL_GetCurrentVideoDriver(), info.name);
+        return true;
+    }
+
+    ~WindowBackend() override {
+        for (SDL_GameController* c : pads_) SDL_GameControllerClose(c);
+        renderer_.reset();
+        if (window_) SDL_DestroyWindow(window_);
+        if (initialized_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+    }
+
+    bool PollEvents(World& world) override {
+        SDL_Event e;
+        bool running = true;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+            case SDL_QUIT: running = false; break;
+            case SDL_KEYDOWN: {
+                if (e.key.repeat) break;
+                const Key k = KeyOf(e.key.keysym.scancode);
+                if (k == Key::F11) ToggleFullscreen();
+                Input::KeyDown(k);
+                break;
+            }
+            case SDL_KEYUP: Input::KeyUp(KeyOf(e.key.keysym.scancode)); break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;  // a finger, handled as one
+                const int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
+                              : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+                if (b >= 0) Input::MouseButton(b, e.type == SDL_MOUSEBUTTONDOWN, WindowToPixels(e.button.x, e.button.y));
+                break;
+            }
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID) Input::MouseMove(WindowToPixels(e.motion.x, e.motion.y));
+                break;
+            case SDL_FINGERDOWN: Input::FingerDown(FingerSlot(e.tfinger.fingerId, true), FingerToPixels(e.tfinger)); break;
+            case SDL_FINGERMOTION: {
+                const int id = FingerSlot(e.tfinger.fingerId, false);
+                if (id >= 0) Input::FingerMove(id, FingerToPixels(e.tfinger));
+                break;
+            }
+            case SDL_FINGERUP: {
+                const int id = FingerSlot(e.tfinger.fingerId, false);
+                if (id >= 0) Input::FingerUp(id, FingerToPixels(e.tfinger));
+                ReleaseFinger(e.tfinger.fingerId);
+                break;
+            }
+            case SDL_CONTROLLERDEVICEADDED:
+                if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
+                    pads_.push_back(c);
+                    RV_LOG_INFO("PLATFORM", "gamepad connected: %s", SDL_GameControllerName(c));
+                }
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                for (size_t i = 0; i < pads_.size(); ++i)
+                    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pads_[i])) == e.cdevice.which) {
+                        SDL_GameControllerClose(pads_[i]);
+                        pads_.erase(pads_.begin() + long(i));
+                        break;
+                    }
+                break;
+            case SDL_CONTROLLERBUTTONDOWN: Input::PadDown(PadOf(e.cbutton.button)); break;
+            case SDL_CONTROLLERBUTTONUP: Input::PadUp(PadOf(e.cbutton.button)); break;
+            case SDL_WINDOWEVENT: OnWindowEvent(world, e.window.event); break;
+            case SDL_APP_WILLENTERBACKGROUND: SetPaused(world, true, focused_); break;
+            case SDL_APP_DIDENTERFOREGROUND: SetPaused(world, false, focused_); break;
+            case SDL_RENDER_DEVICE_RESET:
+            case SDL_RENDER_TARGETS_RESET:
+                if (renderer_) InvalidateGpuCopies(*renderer_);
+                break;
+            default: break;
+            }
+        }
+        return running;
+    }
+
+    void Draw(World& world, bool) override {
+        if (minimized_ || !renderer_) return;
+        DrawFrame(*renderer_, world);
+    }
+
+    void Present() override {
+        if (!minimized_ && renderer_) SDL_RenderPresent(SdlHandleOf(*renderer_));
+    }
+
+    bool SaveScreenshot(World& world, const std::string& path) override {
+        if (!renderer_) return false;
+        // What was presented cannot be read back on every renderer: draw the frame again and read
+        // it before it is presented.
+        DrawFrame(*renderer_, world);
+        const bool ok = renderer_->SavePng(path);
+        if (ok) RV_LOG_INFO("PLATFORM", "screenshot %s (%dx%d)", path.c_str(), renderer_->Width(), renderer_->Height());
+        return ok;
+    }
+
+private:
+    void UpdateSize() {
+        int dw = 0, dh = 0, ww = 0, wh = 0;
+        SDL_GetRendererOutputSize(SdlHandleOf(*renderer_), &dw, &dh);
+        SDL_GetWindowSize(window_, &ww, &wh);
+        Screen::SetSize(dw, dh);
+        // Mouse positions come in window points; on a high-DPI screen a point is several pixels.
+        scaleX_ = ww > 0 ? float(dw) / float(ww) : 1;
+        scaleY_ = wh > 0 ? float(dh) / float(wh) : 1;
+    }
+
+    Vec2 WindowToPixels(int x, int y) const {
+        return {(float(x) + 0.5f) * scaleX_, float(Screen::Height()) - (float(y) + 0.5f) * scaleY_};
+    }
+    static Vec2 FingerToPixels(const SDL_TouchFingerEvent& f) {
+        return {f.x * float(Screen::Width()), (1.0f - f.y) * float(Screen::Height())};
+    }
+
+    // SDL's finger ids are large numbers; the game sees small ones, the lowest free for a new finger.
+    int FingerSlot(SDL_FingerID id, bool create) {
+        for (size_t i = 0; i < fingers_.size(); ++i)
+            if (fingers_[i].used && fingers_[i].sdl == id) return int(i);
+        if (!create) return -1;
+        for (size_t i = 0; i < fingers_.size(); ++i)
+            if (!fingers_[i].used) {
+                fingers_[i] = {id, true};
+                return int(i);
+            }
+        fingers_.push_back({id, true});
+        return int(fingers_.size() - 1);
+    }
+    void ReleaseFinger(SDL_FingerID id) {
+        for (auto& f : fingers_)
+            if (f.used && f.sdl == id) f.used = false;
+    }
+
+    void ToggleFullscreen() {
+        const bool on = !(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+        if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+            RV_LOG_WARN("PLATFORM", "cannot switch fullscreen: %s", SDL_GetError());
+            return;
+        }
+        Screen::SetFullscreenFlag(on);
+        UpdateSize();
+    }
+
+    void OnWindowEvent(World& world, Uint8 ev) {
+        switch (ev) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED: UpdateSize(); break;
+        case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; SetPaused(world, true, focused_); break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN: minimized_ = false; UpdateSize(); SetPaused(world, !focused_, focused_); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: SetPaused(world, true, false); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: SetPaused(world, minimized_, true); break;
+        default: break;
+        }
+    }
+
+    // The game hears of a pause once per change, however many window events say so.
+    void SetPaused(World& world, bool paused, bool focused) {
+        focused_ = focused;
+        if (paused == paused_) return;
+        paused_ = paused;
+        RV_LOG_INFO("PLATFORM", "application %s", paused ? "paused" : "resumed");
+        world.SetApplicationPaused(paused);
+    }
+
+    struct Finger {
+        SDL_FingerID sdl;
+        bool used;
+    };
+    bool initialized_ = false;
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<Renderer> renderer_;
+    std::vector<SDL_GameController*> pads_;
+    std::vector<Finger> fingers_;
+    float scaleX_ = 1, scaleY_ = 1;
+    bool minimized_ = false, paused_ = false, focused_ = true;
+};
+}  // namespace
+
+std::unique_ptr<Backend> MakeWindowBackend(const RunOptions& options) {
+    auto b = std::make_unique<WindowBackend>();
+    if (!b->Open(options)) return nullptr;
+    return b;
+}
+
+}  // namespace rv
