@@ -1,0 +1,63 @@
+// A text block draws again only when what it shows changed.
+#include <gtest/gtest.h>
+
+#include "engine/render/TextBlock.h"
+
+namespace rv {
+namespace {
+
+TEST(TextBlockTest, SettingTheSameTextEveryFrameDrawsOnce) {
+    TextBlock block;
+    TextStyle style;
+    style.size = 36;
+    for (int frame = 0; frame < 120; ++frame) {
+        std::string score = "Score: " + std::to_string(42);
+        block.Set(score, style, 400, 80);
+    }
+    EXPECT_EQ(block.RenderCount(), 1);
+    ASSERT_NE(block.texture(), nullptr);
+    EXPECT_EQ(block.texture()->width(), block.Image().width);
+    EXPECT_EQ(block.texture()->pixels(), block.Image().rgba);
+}
+
+TEST(TextBlockTest, EachChangeThatShowsDrawsAgainIntoTheSameTexture) {
+    TextBlock block;
+    TextStyle style;
+    ASSERT_TRUE(block.Set("12", style, 200, 50));
+    TexturePtr texture = block.texture();
+    uint32_t version = texture->version();
+
+    struct Change {
+        const char* what;
+        void (*apply)(std::string&, TextStyle&, int&);
+    } changes[] = {
+        {"text", [](std::string& t, TextStyle&, int&) { t = "13"; }},
+        {"size", [](std::string&, TextStyle& s, int&) { s.size = 40; }},
+        {"colour", [](std::string&, TextStyle& s, int&) { s.color = Color::Hex(0xFFD700); }},
+        {"alignment", [](std::string&, TextStyle& s, int&) { s.align = TextAlign::Right; }},
+        {"rectangle", [](std::string&, TextStyle&, int& w) { w = 120; }},
+        {"font weight", [](std::string&, TextStyle& s, int&) { s.bold = true; }},
+    };
+    std::string text = "12";
+    int width = 200;
+    int renders = block.RenderCount();
+    for (const Change& c : changes) {
+        c.apply(text, style, width);
+        EXPECT_TRUE(block.Set(text, style, width, 50)) << c.what;
+        EXPECT_FALSE(block.Set(text, style, width, 50)) << c.what;
+        EXPECT_EQ(block.RenderCount(), ++renders) << c.what;
+        EXPECT_EQ(block.texture(), texture) << c.what;
+        EXPECT_GT(texture->version(), version) << c.what;
+        version = texture->version();
+    }
+    EXPECT_EQ(block.Image().pixelSize, 40);
+
+    // Forgetting the image draws again even with the same values; an empty text leaves no texture.
+    block.Invalidate();
+    EXPECT_TRUE(block.Set(text, style, width, 50));
+    EXPECT_TRUE(block.Set("", style, width, 50));
+    EXPECT_EQ(block.texture(), nullptr);
+}
+
+}  // namespace
+}  // namespace rv
