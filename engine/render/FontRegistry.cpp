@@ -158,7 +158,10 @@ TTF_Font* FontRegistry::Get(TextScript script, int pixelSize, bool bold) {
     if (!ttfReady_) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, 2048);
     auto key = std::make_tuple(static_cast<int>(script), pixelSize, bold);
-    if (auto it = open_.find(key); it != open_.end()) return it->second;
+    if (auto it = open_.find(key); it != open_.end()) {
+        it->second.lastUse = ++useClock_;
+        return it->second.font;
+    }
 
     const FileEntry& entry = Resolve(script, bold);
     TTF_Font* font = nullptr;
@@ -184,7 +187,13 @@ TTF_Font* FontRegistry::Get(TextScript script, int pixelSize, bool bold) {
     TTF_SetFontScriptName(font, text::ScriptTag(script));
     TTF_SetFontDirection(font, TTF_DIRECTION_LTR);
     if (entry.syntheticBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-    open_.emplace(key, font);
+    if (static_cast<int>(open_.size()) >= kMaxOpenFonts) {
+        auto oldest = std::min_element(open_.begin(), open_.end(),
+                                       [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+        TTF_CloseFont(oldest->second.font);
+        open_.erase(oldest);
+    }
+    open_.emplace(key, OpenFont{font, ++useClock_});
     return font;
 }
 
@@ -199,7 +208,7 @@ void FontRegistry::SetFontFile(TextScript script, const std::string& path, bool 
     entry.syntheticBold = false;
     for (auto it = open_.begin(); it != open_.end();) {
         if (std::get<0>(it->first) == static_cast<int>(script) && std::get<2>(it->first) == bold) {
-            TTF_CloseFont(it->second);
+            TTF_CloseFont(it->second.font);
             it = open_.erase(it);
         } else {
             ++it;
@@ -208,7 +217,7 @@ void FontRegistry::SetFontFile(TextScript script, const std::string& path, bool 
 }
 
 void FontRegistry::CloseAll() {
-    for (auto& [key, font] : open_) TTF_CloseFont(font);
+    for (auto& [key, open] : open_) TTF_CloseFont(open.font);
     open_.clear();
 }
 

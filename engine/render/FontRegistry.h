@@ -1,7 +1,9 @@
 #pragma once
 // The fonts text is drawn with: one font file per script, found through fontconfig (with the usual
-// file paths as a fallback), and one open font per script, pixel size and weight, kept until the
-// registry goes. A script with no font is logged once and drawn in the Latin font.
+// file paths as a fallback), and one open font per script, pixel size and weight. The fonts used
+// least recently are closed once more than kMaxOpenFonts are open (best fit tries many sizes), so a
+// font from Get stays open while fewer than kMaxOpenFonts others are asked for. A script with no
+// font is logged once and drawn in the Latin font.
 #include <array>
 #include <map>
 #include <string>
@@ -15,6 +17,9 @@ namespace rv {
 
 class FontRegistry {
 public:
+    /// Open fonts kept at most: five scripts in a few sizes each, both weights.
+    static constexpr int kMaxOpenFonts = 48;
+
     FontRegistry();
     ~FontRegistry();
     FontRegistry(const FontRegistry&) = delete;
@@ -47,7 +52,12 @@ private:
 
     bool ttfReady_ = false;
     std::array<std::array<FileEntry, 2>, kTextScriptCount> files_{};
-    std::map<std::tuple<int, int, bool>, TTF_Font*> open_;
+    struct OpenFont {
+        TTF_Font* font = nullptr;
+        uint64_t lastUse = 0;
+    };
+    std::map<std::tuple<int, int, bool>, OpenFont> open_;
+    uint64_t useClock_ = 0;
 };
 
 }  // namespace rv

@@ -330,5 +330,16 @@ TEST_F(TextRendererTest, EmptyTextAndMissingFontsDrawNothingOrTheLatinFontButNev
     EXPECT_TRUE(empty.Empty());
 }
 
+TEST_F(TextRendererTest, FontsOfManySizesStayWithinTheOpenLimit) {
+    FontRegistry registry;
+    TextRenderer many(registry);
+    TextImage image;
+    for (int size = 10; size < 80; ++size) many.Draw("Score 中文", Style(size), 0, 0, image);
+    EXPECT_LE(registry.OpenCount(), FontRegistry::kMaxOpenFonts);
+    many.Draw("Score 中文", Style(12), 0, 0, image);  // a size closed long ago opens again
+    EXPECT_GT(InkPixels(image), 20);
+    EXPECT_EQ(image.pixelSize, 12);
+}
+
 }  // namespace
 }  // namespace rv
