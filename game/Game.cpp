@@ -3,6 +3,11 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/platform/SdlServices.h"
+#include "engine/store/PrefsStore.h"
+#include "game/services/CrashReporter.h"
+#include "game/services/SocialBox.h"
 
 namespace rovanta {
 
@@ -17,12 +22,22 @@ void RegisterScenes(rv::World& world) {
 
 std::string OpeningScene() { return "EmptyScene"; }
 
-void StartServices(const GameOptions& options) { gOptions = options; }
+void StartServices(const GameOptions& options) {
+    gOptions = options;
+    CrashReporter::Initialize(rv::paths::DataFile("crash.txt"));
+    rv::Prefs::Open(rv::paths::DataFile("prefs.sqlite"));
+    SocialBox::SetOfflineForThisRun(options.offline);
+    rv::InstallSdlServices();
+}
 
 void BeforeFrame(rv::World&) {}
 
 std::string ExtraStats() { return ",\"runs\":0,\"best_score\":0,\"coins\":0"; }
 
-void StopServices() {}
+void StopServices() {
+    rv::UninstallSdlServices();
+    rv::Prefs::Close();
+    CrashReporter::Shutdown();
+}
 
 }  // namespace rovanta

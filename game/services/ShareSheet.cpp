@@ -1,0 +1,22 @@
+#include "game/services/ShareSheet.h"
+
+#include "engine/core/Log.h"
+#include "engine/input/Clipboard.h"
+
+namespace rovanta {
+namespace {
+std::function<void(const std::string&)>& Notice() {
+    static std::function<void(const std::string&)> show;
+    return show;
+}
+}  // namespace
+
+void ShareSheet::Share(const std::string& text) {
+    const bool system = rv::Clipboard::SetText(text);
+    RV_LOG_INFO("SHARE", "text put on the %s clipboard (%zu bytes)", system ? "system" : "game's", text.size());
+    if (Notice()) Notice()(kCopiedNotice);
+}
+
+void ShareSheet::SetNotice(std::function<void(const std::string& message)> show) { Notice() = std::move(show); }
+
+}  // namespace rovanta

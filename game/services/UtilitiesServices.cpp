@@ -1,0 +1,39 @@
+// Analytics events, user properties, haptics and the review prompt, as Utilities offers them.
+#include <memory>
+
+#include "game/core/Utilities.h"
+#include "game/services/AnalyticsLog.h"
+#include "game/services/HapticFeedback.h"
+
+namespace rovanta {
+
+void Utilities::LogEvent(const std::string& eventName, std::optional<std::string> stringValue, int intValue) {
+    // The parameter is named after the event. A text wins over the number; a negative number means
+    // the event has none (callers pass -1), while 0 is a real value (a toggle turned off).
+    if (stringValue)
+        AnalyticsLog::LogEvent(eventName, eventName, *stringValue);
+    else if (intValue < 0)
+        AnalyticsLog::LogEvent(eventName);
+    else
+        AnalyticsLog::LogEvent(eventName, eventName, int32_t(intValue));
+}
+
+void Utilities::LogUserProperty(const std::string& propertyName, const std::string& value) {
+    AnalyticsLog::SetUserProperty(propertyName, value);
+}
+
+void Utilities::DoHaptic(HapticKind kind) {
+    // Made on first use and kept for the process; hapticFeedback points at it.
+    static std::unique_ptr<HapticFeedback> service;
+    if (!hapticFeedback) {
+        service = std::make_unique<HapticFeedback>();
+        hapticFeedback = service.get();
+    }
+    hapticFeedback->Trigger(kind);
+}
+
+void Utilities::ProcessRequestReview() {
+    // No store to ask on this platform.
+}
+
+}  // namespace rovanta

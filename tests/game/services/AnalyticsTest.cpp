@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "engine/core/Paths.h"
+#include "game/core/Utilities.h"
+#include "game/services/AnalyticsLog.h"
+#include "tests/support/Fixtures.h"
+
+namespace rovanta {
+namespace {
+
+class Analytics : public rv::test::WorldTest {
+protected:
+    void SetUp() override {
+        WorldTest::SetUp();
+        rv::paths::SetDataDir(dir.path());
+    }
+    // The lines of analytics.jsonl with their time member taken out (checked for its form here).
+    std::vector<std::string> Lines() const {
+        std::ifstream in(AnalyticsLog::FilePath());
+        std::vector<std::string> out;
+        static const std::regex time(R"(^\{"time":"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z",)");
+        for (std::string line; std::getline(in, line);) {
+            EXPECT_TRUE(std::regex_search(line, time)) << line;
+            out.push_back(std::regex_replace(line, time, "{"));
+        }
+        return out;
+    }
+    rv::test::TempDir dir;
+};
+
+TEST_F(Analytics, TheParameterFollowsTheArguments) {
+    Utilities::LogEvent("main_drive_button_tap", std::nullopt, -1);
+    Utilities::LogEvent("shop_skin_random_toggle_tap", std::nullopt, 0);
+    Utilities::LogEvent("game_new_best_score", std::nullopt, 42);
+    Utilities::LogEvent("shop_skin_selected", "abc", 5);
+    Utilities::LogEvent("gift_won_fact", "", -1);  // an empty text is still a text
+    const std::vector<std::string> expected = {
+        R"({"name":"main_drive_button_tap"})",
+        R"({"name":"shop_skin_random_toggle_tap","parameter":"shop_skin_random_toggle_tap","value":0})",
+        R"({"name":"game_new_best_score","parameter":"game_new_best_score","value":42})",
+        R"({"name":"shop_skin_selected","parameter":"shop_skin_selected","value":"abc"})",
+        R"({"name":"gift_won_fact","parameter":"gift_won_fact","value":""})",
+    };
+    EXPECT_EQ(Lines(), expected);
+}
+
+TEST_F(Analytics, TextIsEscapedSoEveryLineIsOneObject) {
+    Utilities::LogEvent("shop_fact_selected", std::string("a\"b\\c\nd\te\x01" "f"), -1);
+    Utilities::LogEvent("shop_skin_selected", std::string("العربية \xff end"), -1);
+    Utilities::LogUserProperty("language", "UK \"Українська\"");
+    const std::vector<std::string> expected = {
+        R"({"name":"shop_fact_selected","parameter":"shop_fact_selected","value":"a\"b\\c\nd\te\u0001f"})",
+        R"({"name":"shop_skin_selected","parameter":"shop_skin_selected","value":"العربية \ufffd end"})",
+        R"({"user_property":"language","value":"UK \"Українська\""})",
+    };
+    EXPECT_EQ(Lines(), expected);
+}
+
+TEST_F(Analytics, TheFileIsThePlayersOwnAndOnlyGrows) {
+    Utilities::LogEvent("a", std::nullopt, -1);
+    struct stat st;
+    ASSERT_EQ(::stat(AnalyticsLog::FilePath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    Utilities::LogEvent("b", std::nullopt, -1);
+    EXPECT_EQ(Lines().size(), 2u);
+}
+
+TEST(AnalyticsJson, InvalidUtf8BecomesReplacementCharacters) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain", R"("plain")"},
+        {"\xc3\xa7", "\"\xc3\xa7\""},               // ç
+        {"\xf0\x9f\x8e\x81", "\"\xf0\x9f\x8e\x81\""}, // a four-byte character
+        {"\xc0\xaf", R"("\ufffd\ufffd")"},          // overlong slash
+        {"\xed\xa0\x80", R"("\ufffd\ufffd\ufffd")"}, // a lone surrogate
+        {"\xe4\xb8", R"("\ufffd\ufffd")"},          // cut short
+        {std::string("\x7f", 1), R"("\u007f")"},
+    };
+    for (auto& [in, out] : cases) EXPECT_EQ(AnalyticsLog::JsonString(in), out) << out;
+}
+
+}  // namespace
+}  // namespace rovanta
