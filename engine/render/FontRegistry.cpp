@@ -92,9 +92,12 @@ Match AskFontconfig(const char* family, const ScriptFonts& want, bool bold) {
     if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch && index != 0) covers = false;
     if (covers) {
         result.path = reinterpret_cast<const char*>(file);
+        // A face without a bold cut is reported at the weight asked for, with embolden set.
         int weight = FC_WEIGHT_REGULAR;
+        FcBool embolden = FcFalse;
         FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
-        result.bold = weight >= FC_WEIGHT_DEMIBOLD;
+        FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden);
+        result.bold = weight >= FC_WEIGHT_DEMIBOLD && !embolden;
     }
     FcPatternDestroy(match);
     return result;
