@@ -1,9 +1,12 @@
 #include "engine/platform/EngineSystems.h"
 
+#include "engine/anim/AnimatorSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/UiDrawPass.h"
+#include "engine/ui/UiEventSystem.h"
 
 namespace rv {
 namespace {
@@ -11,18 +14,26 @@ namespace {
 TweenSystem gTweens;
 PhysicsSystem gPhysics;
 AudioSystem gAudio;
+UiEventSystem gUiEvents;
+AnimatorSystem gAnimators;
 }  // namespace
 
 void InstallEngineSystems(World& world) {
     world.AddSystem(&gTweens);
     world.AddSystem(&gPhysics);
     world.AddSystem(&gAudio);
+    world.AddSystem(&gUiEvents);
+    world.AddSystem(&gAnimators);
+    UiDrawPass::Install();
 }
 
 void UninstallEngineSystems(World& world) {
     world.RemoveSystem(&gTweens);
     world.RemoveSystem(&gPhysics);
     world.RemoveSystem(&gAudio);
+    world.RemoveSystem(&gUiEvents);
+    world.RemoveSystem(&gAnimators);
+    UiDrawPass::Uninstall();
 }
 
 }  // namespace rv
