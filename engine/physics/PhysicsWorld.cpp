@@ -210,7 +210,10 @@ bool PhysicsWorld::ShouldCollide(const Collider2D& a, const Collider2D& b) const
 
 uint32_t PhysicsWorld::CreationOrder(const Collider2D& c) { return c.rt_.serial; }
 
-int PhysicsWorld::BodyCount() const { return world_->GetBodyCount(); }
+int PhysicsWorld::BodyCount() {
+    BuildPending();
+    return world_->GetBodyCount();
+}
 
 // --- Registration --------------------------------------------------------------------------------
 
@@ -401,6 +404,11 @@ void PhysicsWorld::ApplyPendingMass() {
         if (rb->rt_.massDirty) ApplyMass(*rb);
 }
 
+void PhysicsWorld::BuildPending() {
+    assert(!stepping_ && "no bodies are made inside the physics step");
+    Flush();
+}
+
 void PhysicsWorld::Flush() {
     if (!dirty_) return;
     dirty_ = false;
@@ -481,16 +489,29 @@ void PhysicsWorld::Step(float dt) {
         b2Body* body = rt.body;
         if (!body->IsEnabled()) continue;
         // A move asked for by MovePosition becomes the velocity that arrives there in one step.
+        // Box2D moves a body at most b2_maxTranslation (and turns it b2_maxRotation) per step:
+        // a longer move is a teleport.
         if (rt.hasMove) {
             const b2Vec2 v = body->GetLinearVelocity();
             rt.savedVelocity = {v.x, v.y};
-            body->SetLinearVelocity(ToB2((rt.moveTarget - rb->position()) * inv));
+            const Vec2 d = rt.moveTarget - rb->position();
+            if (d.Length() < 0.9f * b2_maxTranslation) {
+                body->SetLinearVelocity(ToB2(d * inv));
+            } else {
+                body->SetTransform(ToB2(rt.moveTarget), body->GetAngle());
+                body->SetLinearVelocity({0, 0});
+            }
         }
         if (rt.hasTurn) {
             rt.savedAngular = body->GetAngularVelocity();
             float d = math::WrapDegrees(rt.turnTarget - rb->rotation());
             if (d > 180) d -= 360;
-            body->SetAngularVelocity(d * kDeg2Rad * inv);
+            if (std::fabs(d * kDeg2Rad) < 0.9f * b2_maxRotation) {
+                body->SetAngularVelocity(d * kDeg2Rad * inv);
+            } else {
+                body->SetTransform(body->GetPosition(), rt.turnTarget * kDeg2Rad);
+                body->SetAngularVelocity(0);
+            }
         }
         if (HasConstraint(rb->constraints_, RigidbodyConstraints2D::FreezePositionX)) {
             const b2Vec2 v = body->GetLinearVelocity();

@@ -58,8 +58,11 @@ public:
     void DispatchEvents();
     /// True only while Box2D is inside its step.
     bool IsStepping() const { return stepping_; }
+    /// Makes the bodies and shapes of components enabled since the last step (done by every step
+    /// and query; a rigidbody calls it before its first push).
+    void BuildPending();
     /// Bodies in the Box2D world (each rigidbody has one; each static collider one of its own).
-    int BodyCount() const;
+    int BodyCount();
     /// The Box2D world, for the module's own joints.
     b2World& box2d() { return *world_; }
 

@@ -107,6 +107,7 @@ void Rigidbody2D::MoveRotation(float degrees) {
 }
 
 void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
+    if (!rt_.body && rt_.index >= 0) PhysicsWorld::Get().BuildPending();
     if (!rt_.body) return;
     if (mode == ForceMode2D::Impulse)
         rt_.body->ApplyLinearImpulseToCenter({force.x, force.y}, true);
@@ -115,6 +116,7 @@ void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
+    if (!rt_.body && rt_.index >= 0) PhysicsWorld::Get().BuildPending();
     if (!rt_.body) return;
     if (mode == ForceMode2D::Impulse)
         rt_.body->ApplyAngularImpulse(torque, true);
