@@ -76,11 +76,17 @@ void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count; ++i) Spawn();
 }
 
-void ParticleSystem::OnEnable() {
-    if (main.playOnAwake && !playing_) Play(false);
-}
+// Settings are usually made right after AddComponent, which already enabled the component: the
+// decision to play waits for the first Update after being enabled.
+void ParticleSystem::OnEnable() { playOnEnablePending_ = true; }
 
-void ParticleSystem::Update() { Simulate(Time::DeltaTime()); }
+void ParticleSystem::Update() {
+    if (playOnEnablePending_) {
+        playOnEnablePending_ = false;
+        if (main.playOnAwake && !playing_) Play(false);
+    }
+    Simulate(Time::DeltaTime());
+}
 
 void ParticleSystem::Spawn() {
     if (int(particles_.size()) >= main.maxParticles) return;

@@ -85,7 +85,7 @@ public:
     bool IsEmitting() const { return emitting_; }
     int particleCount() const { return int(particles_.size()); }
 
-    /// Starts playing when playOnAwake is set and it is not playing yet.
+    /// Starts playing at the next Update when playOnAwake is set and it is not playing yet.
     void OnEnable() override;
     /// Moves, ages and emits on scaled time.
     void Update() override;
@@ -114,6 +114,7 @@ private:
     bool playing_ = false, emitting_ = false;
     float cycleTime_ = 0, emitDebt_ = 0;
     bool burstDone_ = false;
+    bool playOnEnablePending_ = false;
     uint32_t rng_ = 0;  // its own generator: effects never shift the game's random sequence
 };
 

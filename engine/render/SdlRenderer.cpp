@@ -126,6 +126,30 @@ public:
                 SDL_RenderCopyExF(r_, tex, &s, &dst, 0, nullptr, SDL_RendererFlip(flip));
             return;
         }
+        // A rectangle turned by a multiple of 90 degrees: SDL's software renderer takes two triangles
+        // with upright edges for a plain copy and loses the turn of their texture, so this case is a
+        // turned copy instead.
+        if (tex) {
+            const Vec2 e1 = c[1] - c[0], e2 = c[3] - c[0];
+            const float w = e1.Length(), h = e2.Length();
+            const bool upright = (std::fabs(e1.x) < e || std::fabs(e1.y) < e) && (std::fabs(e2.x) < e || std::fabs(e2.y) < e);
+            if (upright && w > 0 && h > 0) {
+                const float angle = std::atan2(e1.y, e1.x) * kRad2Deg;  // counter-clockwise, y up
+                const bool mirrored = e1.x * e2.y - e1.y * e2.x < 0;
+                const Vec2 mid = (c[0] + c[2]) * 0.5f;
+                const SDL_FRect dst{mid.x - w * 0.5f, H - mid.y - h * 0.5f, w, h};
+                const int th = texture->height();
+                const SDL_Rect s{int(std::lround(src.x)), int(std::lround(th - (src.y + src.h))),
+                                 int(std::lround(src.w)), int(std::lround(src.h))};
+                const SDL_Color col = ToSdl(tint);
+                SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+                SDL_SetTextureAlphaMod(tex, col.a);
+                // SDL turns clockwise on a y-down screen, which is the same sense as ours negated.
+                SDL_RenderCopyExF(r_, tex, &s, &dst, double(-angle), nullptr,
+                                  mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+                return;
+            }
+        }
         // Rotated or skewed: two triangles.
         const SDL_Color col = ToSdl(tint);
         float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
