@@ -1,8 +1,10 @@
 #include "game/services/LocalLeaderboard.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/store/PrefsStore.h"
 #include "engine/store/ScoreTable.h"
+#include "game/services/LeaderboardScreen.h"
 
 namespace rovanta {
 namespace {
@@ -36,11 +38,11 @@ void LocalLeaderboard::ReportScore(const std::string& leaderboardId, int64_t sco
 void LocalLeaderboard::ShowLeaderboards() {
     if (Screen()) {
         Screen()();
-        return;
+    } else if (rv::World* world = rv::World::CurrentOrNull()) {
+        LeaderboardScreen::Open(*world);
+    } else {
+        RV_LOG_WARN("SOCIAL", "no scene to show the leaderboards in");
     }
-    rv::ScoreTable table(rv::Prefs::Store(), kTableName);
-    for (const auto& [id, best] : table.All())
-        RV_LOG_INFO("SOCIAL", "leaderboard %s: best %lld", id.c_str(), static_cast<long long>(best));
 }
 
 std::optional<int64_t> LocalLeaderboard::BestScore(const std::string& leaderboardId) {

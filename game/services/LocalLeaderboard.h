@@ -23,12 +23,12 @@ public:
     void SignIn(Result done) override;
     /// Keeps the higher of `score` and the stored best of `leaderboardId`.
     void ReportScore(const std::string& leaderboardId, int64_t score, Result done) override;
-    /// Opens the screen set by SetScreen (or writes the boards to the log when there is none).
+    /// Opens the screen set by SetScreen, or else the game's LeaderboardScreen in the current world.
     void ShowLeaderboards() override;
 
     /// The best score stored under `leaderboardId`, none when nothing was reported.
     static std::optional<int64_t> BestScore(const std::string& leaderboardId);
-    /// The game's leaderboard panel, set by the UI; empty removes it.
+    /// Another screen to open instead of LeaderboardScreen; empty goes back to it.
     static void SetScreen(std::function<void()> open);
 
 private:

@@ -1,7 +1,9 @@
 #include "game/services/ShareSheet.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/input/Clipboard.h"
+#include "game/services/ShareNotice.h"
 
 namespace rovanta {
 namespace {
@@ -14,7 +16,10 @@ std::function<void(const std::string&)>& Notice() {
 void ShareSheet::Share(const std::string& text) {
     const bool system = rv::Clipboard::SetText(text);
     RV_LOG_INFO("SHARE", "text put on the %s clipboard (%zu bytes)", system ? "system" : "game's", text.size());
-    if (Notice()) Notice()(kCopiedNotice);
+    if (Notice())
+        Notice()(kCopiedNotice);
+    else if (rv::World* world = rv::World::CurrentOrNull())
+        ShareNotice::Show(*world, kCopiedNotice);
 }
 
 void ShareSheet::SetNotice(std::function<void(const std::string& message)> show) { Notice() = std::move(show); }

@@ -1,6 +1,6 @@
 #pragma once
-// Sharing a text. On the desktop the text goes to the clipboard and a short notice says so; the
-// notice is drawn by the UI, which plugs itself in with SetNotice.
+// Sharing a text. On the desktop the text goes to the clipboard and a short notice says so
+// (ShareNotice, unless another is plugged in with SetNotice).
 #include <functional>
 #include <string>
 
@@ -14,7 +14,7 @@ public:
 
     /// Shares `text` (no subject, title, file or target app).
     static void Share(const std::string& text);
-    /// Shows a short notice with the given message; set by the UI, empty removes it.
+    /// Another way to show the notice; empty goes back to ShareNotice.
     static void SetNotice(std::function<void(const std::string& message)> show);
 };
 

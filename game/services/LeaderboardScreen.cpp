@@ -1,0 +1,100 @@
+#include "game/services/LeaderboardScreen.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "game/services/LocalLeaderboard.h"
+#include "game/services/SocialBox.h"
+
+namespace rovanta {
+namespace {
+
+// Colours of the palette: ink for the dimmer and the window, cloud for text, tangerine for buttons.
+constexpr rv::Color kDim = rv::Color::Hex(0x2B2D42, 0.6f);
+constexpr rv::Color kWindow = rv::Color::Hex(0x2B2D42, 0.95f);
+constexpr rv::Color kText = rv::Color::Hex(0xFFFFFF);
+constexpr rv::Color kButton = rv::Color::Hex(0xFF9F1C);
+// Window size on the 1920 x 1080 layout.
+constexpr rv::Vec2 kWindowSize{900, 620};
+
+rv::Handle<LeaderboardScreen> gOpen;
+
+rv::GameObject& UiObject(rv::World& world, const char* name, rv::GameObject* parent) {
+    rv::GameObject& go = world.CreateObject(name, parent);
+    go.AddComponent<rv::RectTransform>();
+    return go;
+}
+
+rv::Label& AddLabel(rv::World& world, const char* name, rv::GameObject& parent, const std::string& text, int size,
+                    rv::Vec2 pos, rv::Vec2 box) {
+    rv::GameObject& go = UiObject(world, name, &parent);
+    go.GetComponent<rv::RectTransform>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, pos, box);
+    auto& label = go.AddComponent<rv::Label>(text, size, kText);
+    label.align = rv::TextAlign::Center;
+    label.verticalAlign = rv::TextVerticalAlign::Middle;
+    label.bestFit = true;
+    return label;
+}
+
+}  // namespace
+
+std::string LeaderboardScreen::RowText(const char* modeName, const std::string& leaderboardId) {
+    const auto best = LocalLeaderboard::BestScore(leaderboardId);
+    return std::string(modeName) + ": " + (best ? std::to_string(*best) : std::string("-"));
+}
+
+LeaderboardScreen* LeaderboardScreen::Current() { return gOpen.Get(); }
+
+LeaderboardScreen& LeaderboardScreen::Open(rv::World& world) {
+    if (LeaderboardScreen* open = gOpen.Get()) {
+        open->Refresh();
+        return *open;
+    }
+    rv::GameObject& root = UiObject(world, "LeaderboardCanvas", nullptr);
+    root.AddComponent<rv::Canvas>().sortingOrder = kSortingOrder;
+
+    // The dimmer covers the screen and takes every touch, so nothing behind reacts while it is open.
+    rv::GameObject& dim = UiObject(world, "Dim", &root);
+    dim.GetComponent<rv::RectTransform>()->Stretch();
+    dim.AddComponent<rv::Image>(nullptr, kDim);
+
+    rv::GameObject& window = UiObject(world, "Window", &root);
+    window.GetComponent<rv::RectTransform>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kWindowSize);
+    window.AddComponent<rv::Image>(nullptr, kWindow);
+
+    AddLabel(world, "Title", window, "Leaderboards", 64, {0, 220}, {800, 90});
+    LeaderboardScreen& screen = root.AddComponent<LeaderboardScreen>();
+    screen.driveRowLabel = &AddLabel(world, "DriveRow", window, "", 52, {0, 80}, {760, 80});
+    screen.ferryRowLabel = &AddLabel(world, "FerryRow", window, "", 52, {0, -20}, {760, 80});
+
+    rv::GameObject& close = UiObject(world, "CloseButton", &window);
+    close.GetComponent<rv::RectTransform>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -210}, {320, 110});
+    close.AddComponent<rv::Image>(nullptr, kButton);
+    auto& button = close.AddComponent<rv::Button>();
+    AddLabel(world, "Text", close, "Close", 48, {0, 0}, {280, 90});
+    button.onClick.AddListener([h = rv::Handle<LeaderboardScreen>(screen)] {
+        if (LeaderboardScreen* s = h.Get()) s->Close();
+    });
+
+    screen.Refresh();
+    gOpen = &screen;
+    return screen;
+}
+
+void LeaderboardScreen::Refresh() {
+    if (rv::Label* l = driveRowLabel.Get()) l->SetText(RowText("Drive", SocialBox::GetLeaderboardId(true)));
+    if (rv::Label* l = ferryRowLabel.Get()) l->SetText(RowText("Ferry", SocialBox::GetLeaderboardId(false)));
+}
+
+void LeaderboardScreen::Close() { gameObject().world().Destroy(gameObject()); }
+
+void LeaderboardScreen::RemapReferences(const rv::CloneMap& map) {
+    driveRowLabel = map.Remap(driveRowLabel);
+    ferryRowLabel = map.Remap(ferryRowLabel);
+}
+
+}  // namespace rovanta
