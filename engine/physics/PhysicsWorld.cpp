@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -482,9 +483,15 @@ void PhysicsWorld::Step(float dt) {
     lastDt_ = dt;
     SyncTransforms();
     const float inv = 1.0f / dt;
+    // Code moves objects once a frame (Update, tweens), and frames and steps do not line up: the
+    // speed of a move is its length over the game time since the last step, not over the step.
+    const double now = Time::TimeSinceStart();
+    const float span = float(now - lastStepTime_);
+    lastStepTime_ = now;
+    const float invSpan = span > 1e-6f ? 1.0f / span : inv;
     for (Rigidbody2D* rb : bodies_) {
         Rigidbody2D::Runtime& rt = rb->rt_;
-        rt.codeVelocity = rt.movedByCode * inv;
+        rt.codeVelocity = rt.movedByCode * invSpan;
         rt.movedByCode = {};
         b2Body* body = rt.body;
         if (!body->IsEnabled()) continue;
@@ -523,7 +530,7 @@ void PhysicsWorld::Step(float dt) {
         }
     }
     for (Collider2D* c : colliders_) {
-        c->rt_.codeVelocity = c->rt_.movedByCode * inv;
+        c->rt_.codeVelocity = c->rt_.movedByCode * invSpan;
         c->rt_.movedByCode = {};
     }
 

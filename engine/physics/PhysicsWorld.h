@@ -108,6 +108,7 @@ private:
     bool stepping_ = false;
     uint32_t nextSerial_ = 1;
     float lastDt_ = 1.0f / 50.0f;
+    double lastStepTime_ = 0;  // game seconds at the last step
 };
 
 }  // namespace rv
