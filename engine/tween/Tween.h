@@ -9,7 +9,10 @@
 // first those on scaled time, then those on real (unscaled) time. A tween bound to a target object
 // stops, untouched, once that object is destroyed; tweens without a target, or whose target survives
 // scene loads, go on across a load. Several tweens on one property run side by side; the one updated
-// later in the frame wins. Durations are seconds. A new tween eases with OutQuad unless told otherwise.
+// later in the frame wins. Durations are seconds. A new tween eases with OutQuad unless told otherwise
+// (a sequence's own timeline runs linearly unless given an ease). A tween takes its start value from
+// its getter when it first runs (after its delay); callbacks may make and kill tweens, their own too.
+// A tween made during the tween update starts with the next frame's update.
 #include <cstdint>
 #include <functional>
 
@@ -59,21 +62,24 @@ public:
     Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
     /// Real time instead of scaled time: runs while the game's time scale is 0.
     Tween& SetUnscaled(bool unscaled = true);
-    /// Stops (untouched) when this object is destroyed. Object helpers set it themselves.
+    /// Stops (untouched, no callbacks) when this object is destroyed. Object helpers set it themselves.
     Tween& SetTarget(const GameObject& target);
     /// Kept after completing (so it can be restarted) when false. Default true.
     Tween& SetAutoKill(bool autoKill);
-    /// The end value is an offset from the start value taken when the tween starts.
+    /// The end value is an offset from the start value taken when the tween starts (rotations then
+    /// turn the full offset, several turns included, instead of the short way).
     Tween& SetRelative(bool relative = true);
     Tween& OnStart(std::function<void()> fn);
     Tween& OnUpdate(std::function<void()> fn);
     Tween& OnStepComplete(std::function<void()> fn);  // after each loop
     Tween& OnComplete(std::function<void()> fn);
-    Tween& OnKill(std::function<void()> fn);
+    Tween& OnKill(std::function<void()> fn);  // on Kill and auto-kill, not when the target went
 
-    /// Stops where it stands. With complete = true it first jumps to its end (and calls OnComplete).
+    /// Stops where it stands, without OnComplete. With complete = true it first jumps to its end (a
+    /// sequence's callbacks on the way run) and calls OnComplete.
     void Kill(bool complete = false);
-    /// Plays again from the start (start values are taken anew), also after completing.
+    /// Plays again from the start, also after completing (kept with SetAutoKill(false)): values are put
+    /// back to their start at once and taken anew when it runs again (after its delay).
     void Restart();
     void Pause();
     void Play();
@@ -94,13 +100,16 @@ protected:
 };
 
 /// A timeline of tweens, waits and callbacks. Tweens added to a sequence are driven by it (their own
-/// loops, delay and time setting are taken into the sequence's timeline).
+/// loops and delay are taken into the sequence's timeline; their time setting is the sequence's).
+/// Build it before it first runs: a started sequence takes nothing more. Endless loops of a tween
+/// inside play once. The sequence stops, untouched, when the target of any tween in it is destroyed.
+/// A callback runs once each time the timeline passes it (a yoyo loop passes it going back too).
 class Sequence : public Tween {
 public:
     Sequence() = default;
     /// After everything so far.
     Sequence& Append(Tween t);
-    /// Together with the last appended or joined one.
+    /// At the start of the last tween, wait or callback added.
     Sequence& Join(Tween t);
     /// At `atSeconds` from the start of the sequence.
     Sequence& Insert(float atSeconds, Tween t);
@@ -147,7 +156,7 @@ Tween LocalMoveY(GameObject& go, float to, float duration);
 Tween Scale(GameObject& go, Vec3 to, float duration);
 Tween Scale(GameObject& go, float to, float duration);  // x and y; z kept
 Tween Rotate(GameObject& go, float toDegrees, float duration);  // world rotation, shortest way
-Tween LocalRotate(GameObject& go, float toDegrees, float duration);
+Tween LocalRotate(GameObject& go, float toDegrees, float duration);  // shortest way; relative: any turn
 /// A float on an object's behalf (alpha, group opacity, volume): stops when the object goes.
 Tween ObjectFloat(GameObject& go, std::function<float()> getter, std::function<void(float)> setter, float to,
                   float duration);
@@ -156,18 +165,20 @@ Tween ObjectColor(GameObject& go, std::function<Color()> getter, std::function<v
 /// Shakes the local position around where it was, then puts it back.
 /// strength: world units; vibrato: shakes per second; randomness: 0..180 degrees of direction
 /// change between shakes; snapping: whole units; fadeOut: the shakes die down towards the end.
+/// Directions come from rv::random, so a seeded run shakes the same way.
 Tween ShakePosition(GameObject& go, float duration, Vec3 strength, int vibrato = 10, float randomness = 90,
                     bool snapping = false, bool fadeOut = true);
 Tween ShakeRotation(GameObject& go, float duration, float strengthDegrees, int vibrato = 10, float randomness = 90,
                     bool fadeOut = true);
+/// Scale out by `punch`, back past the start by `elasticity` (0..1) of it, dying down to the start.
 Tween PunchScale(GameObject& go, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
 
 // --- Managing ---------------------------------------------------------------------------------
-/// Kills every tween whose target is this object. Returns how many.
+/// Kills every tween whose target is this object (not tweens inside sequences). Returns how many.
 int Kill(const GameObject& target, bool complete = false);
 /// Kills every tween (tests, process end).
 void KillAll();
-/// Tweens alive now (running, paused or kept).
+/// Tweens and sequences alive now (running, paused or kept); tweens inside sequences not counted.
 int ActiveCount();
 
 }  // namespace tween
