@@ -21,6 +21,9 @@ struct FactModel;
 struct MusicModel;
 class HapticFeedback;
 
+/// One language's texts by text key; looked up with any string type, so a lookup allocates nothing.
+using LocalizationTable = std::map<std::string, std::string, std::less<>>;
+
 class Utilities {
 public:
     Utilities() = delete;
@@ -52,7 +55,7 @@ public:
     /// Language code to display name, in ascending code order.
     static const std::map<std::string, std::string> allLanguages;
     /// Loaded localization tables by language code.
-    static inline std::map<std::string, std::map<std::string, std::string>> allLocalizationData;
+    static inline std::map<std::string, LocalizationTable, std::less<>> allLocalizationData;
 
     /// Every member back to its start-of-process value (tests).
     static void ResetForTests();
@@ -116,9 +119,9 @@ public:
     // --- Localization ----------------------------------------------------------------------------
     static std::string GetLastSelectedLanguageCode();
     static std::string UpdateNextSelectedLanguageCode();
-    static std::map<std::string, std::string> GetLocalizationDictionary(const std::string& localizationCode);
+    static LocalizationTable GetLocalizationDictionary(const std::string& localizationCode);
     /// The text for `key` in the selected language, or the key itself.
-    static const std::string& LocalizedString(const std::string& key);
+    static const std::string& LocalizedString(std::string_view key);
 
     // --- Platform services -----------------------------------------------------------------------
     /// An analytics event: with a text parameter when stringValue is set, else with an integer
