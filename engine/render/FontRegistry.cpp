@@ -157,6 +157,42 @@ const FontRegistry::FileEntry& FontRegistry::Resolve(TextScript script, bool bol
     return entry;
 }
 
+TTF_Font* FontRegistry::Open(TextScript script, int pixelSize, bool bold) {
+    const FileEntry& entry = Resolve(script, bold);
+    if (entry.path.empty()) return nullptr;
+    // The file is read once and every size opens from memory: no file reads while best fit tries sizes.
+    auto bytes = fileBytes_.find(entry.path);
+    if (bytes == fileBytes_.end()) {
+        size_t size = 0;
+        void* data = SDL_LoadFile(entry.path.c_str(), &size);
+        std::vector<uint8_t> content;
+        if (data) content.assign(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+        SDL_free(data);
+        bytes = fileBytes_.emplace(entry.path, std::move(content)).first;
+    }
+    TTF_Font* font = nullptr;
+    if (!bytes->second.empty()) {
+        // SDL_ttf's point size at its default 72 dpi is the em size in pixels.
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes->second.data(), static_cast<int>(bytes->second.size()));
+        font = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
+    }
+    if (!font) {
+        RV_LOG_WARN("TEXT", "cannot open font %s for %s text: %s", entry.path.c_str(), text::ScriptName(script),
+                    TTF_GetError());
+        files_[static_cast<int>(script)][bold ? 1 : 0].path.clear();  // logged once; the fallback serves now
+        return nullptr;
+    }
+    // Without the script HarfBuzz guesses wrong: Devanagari keeps a visible halant, Arabic stays unjoined.
+    // Left to right always: Arabic reaches the shaper in visual order.
+    TTF_SetFontScriptName(font, text::ScriptTag(script));
+    TTF_SetFontDirection(font, TTF_DIRECTION_LTR);
+    // Light hinting: crisp enough at label sizes, and several times cheaper than running the fonts'
+    // own hinting programs at every size best fit tries.
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    if (entry.syntheticBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    return font;
+}
+
 TTF_Font* FontRegistry::Get(TextScript script, int pixelSize, bool bold) {
     if (!ttfReady_) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, 2048);
@@ -165,31 +201,11 @@ TTF_Font* FontRegistry::Get(TextScript script, int pixelSize, bool bold) {
         it->second.lastUse = ++useClock_;
         return it->second.font;
     }
-
-    const FileEntry& entry = Resolve(script, bold);
-    TTF_Font* font = nullptr;
-    if (!entry.path.empty()) {
-        // SDL_ttf's point size at its default 72 dpi is the em size in pixels.
-        font = TTF_OpenFont(entry.path.c_str(), pixelSize);
-        if (!font) {
-            RV_LOG_WARN("TEXT", "cannot open font %s for %s text: %s", entry.path.c_str(),
-                        text::ScriptName(script), TTF_GetError());
-            FileEntry& broken = files_[static_cast<int>(script)][bold ? 1 : 0];
-            broken.path.clear();  // logged once; from now on the fallback serves
-        }
-    }
+    TTF_Font* font = Open(script, pixelSize, bold);
     if (!font) {
-        if (script == TextScript::Latin) {
-            if (bold) return Get(TextScript::Latin, pixelSize, false);
-            return nullptr;
-        }
-        return Get(TextScript::Latin, pixelSize, bold);
+        if (script != TextScript::Latin) return Get(TextScript::Latin, pixelSize, bold);
+        return bold ? Get(TextScript::Latin, pixelSize, false) : nullptr;
     }
-    // Without the script HarfBuzz guesses wrong: Devanagari keeps a visible halant, Arabic stays unjoined.
-    // Left to right always: Arabic reaches the shaper in visual order.
-    TTF_SetFontScriptName(font, text::ScriptTag(script));
-    TTF_SetFontDirection(font, TTF_DIRECTION_LTR);
-    if (entry.syntheticBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     if (static_cast<int>(open_.size()) >= kMaxOpenFonts) {
         auto oldest = std::min_element(open_.begin(), open_.end(),
                                        [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
@@ -198,6 +214,23 @@ TTF_Font* FontRegistry::Get(TextScript script, int pixelSize, bool bold) {
     }
     open_.emplace(key, OpenFont{font, ++useClock_});
     return font;
+}
+
+TTF_Font* FontRegistry::Probe(TextScript script, int pixelSize, bool bold) {
+    if (!ttfReady_) return nullptr;
+    pixelSize = std::clamp(pixelSize, 1, 2048);
+    ProbeFont& probe = probes_[static_cast<int>(script)][bold ? 1 : 0];
+    if (!probe.tried) {
+        probe.tried = true;
+        probe.font = Open(script, pixelSize, bold);
+        probe.size = pixelSize;
+    }
+    if (!probe.font) {
+        if (script != TextScript::Latin) return Probe(TextScript::Latin, pixelSize, bold);
+        return bold ? Probe(TextScript::Latin, pixelSize, false) : nullptr;
+    }
+    if (probe.size != pixelSize && TTF_SetFontSize(probe.font, pixelSize) == 0) probe.size = pixelSize;
+    return probe.font;
 }
 
 bool FontRegistry::HasFont(TextScript script, bool bold) { return !Resolve(script, bold).path.empty(); }
@@ -209,6 +242,9 @@ void FontRegistry::SetFontFile(TextScript script, const std::string& path, bool 
     entry.resolved = true;
     entry.path = path;
     entry.syntheticBold = false;
+    ProbeFont& probe = probes_[static_cast<int>(script)][bold ? 1 : 0];
+    if (probe.font) TTF_CloseFont(probe.font);
+    probe = {};
     for (auto it = open_.begin(); it != open_.end();) {
         if (std::get<0>(it->first) == static_cast<int>(script) && std::get<2>(it->first) == bold) {
             TTF_CloseFont(it->second.font);
@@ -222,6 +258,12 @@ void FontRegistry::SetFontFile(TextScript script, const std::string& path, bool 
 void FontRegistry::CloseAll() {
     for (auto& [key, open] : open_) TTF_CloseFont(open.font);
     open_.clear();
+    for (auto& weights : probes_) {
+        for (ProbeFont& probe : weights) {
+            if (probe.font) TTF_CloseFont(probe.font);
+            probe = {};
+        }
+    }
 }
 
 }  // namespace rv

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "engine/render/TextScript.h"
 
@@ -31,6 +32,10 @@ public:
     /// The open font for `script` at `pixelSize` (the em size in pixels), shaped with the script's
     /// HarfBuzz tag, left to right. Falls back to the Latin font; null when not even that exists.
     TTF_Font* Get(TextScript script, int pixelSize, bool bold = false);
+    /// A font for measuring only, at `pixelSize`: one per script and weight, resized on demand rather
+    /// than opened again, so best fit can try many sizes cheaply. Valid until the next Probe of the
+    /// same script and weight; same fallback as Get.
+    TTF_Font* Probe(TextScript script, int pixelSize, bool bold = false);
     /// True when `script` has a font of its own (not the Latin fallback).
     bool HasFont(TextScript script, bool bold = false);
     /// The file the script's font comes from ("" when none was found).
@@ -49,6 +54,7 @@ private:
         bool syntheticBold = false;  // the file has no bold face, so SDL_ttf emboldens it
     };
     const FileEntry& Resolve(TextScript script, bool bold);
+    TTF_Font* Open(TextScript script, int pixelSize, bool bold);
 
     bool ttfReady_ = false;
     std::array<std::array<FileEntry, 2>, kTextScriptCount> files_{};
@@ -57,7 +63,14 @@ private:
         uint64_t lastUse = 0;
     };
     std::map<std::tuple<int, int, bool>, OpenFont> open_;
+    std::map<std::string, std::vector<uint8_t>> fileBytes_;  // each font file, read once
     uint64_t useClock_ = 0;
+    struct ProbeFont {
+        TTF_Font* font = nullptr;
+        int size = 0;
+        bool tried = false;
+    };
+    std::array<std::array<ProbeFont, 2>, kTextScriptCount> probes_{};
 };
 
 }  // namespace rv

@@ -80,9 +80,13 @@ size_t TrimTrailingSpaces(const std::string& s, size_t begin, size_t end) {
 
 TextRenderer::TextRenderer(FontRegistry& fonts) : fonts_(fonts) {}
 
+TTF_Font* TextRenderer::FontFor(TextScript script, int pixelSize, bool bold) {
+    return probing_ ? fonts_.Probe(script, pixelSize, bold) : fonts_.Get(script, pixelSize, bold);
+}
+
 int TextRenderer::MeasureRun(std::string_view utf8, TextScript script, int pixelSize, bool bold) {
     if (utf8.empty()) return 0;
-    TTF_Font* font = fonts_.Get(script, pixelSize, bold);
+    TTF_Font* font = FontFor(script, pixelSize, bold);
     if (!font) return 0;
     std::string s(utf8);
     int w = 0, h = 0;
@@ -123,14 +127,14 @@ void TextRenderer::Prepare(std::string_view text, const TextStyle& style) {
 // Digits and punctuation join the run around them, but not every script's font has them (the Han
 // font has no Latin digits): those the run's font lacks are drawn in the Latin font instead.
 void TextRenderer::SplitUncovered(Paragraph& p, bool bold) {
-    TTF_Font* latin = fonts_.Get(TextScript::Latin, 16, bold);
+    TTF_Font* latin = fonts_.Probe(TextScript::Latin, 16, bold);
     std::vector<TextRun> out;
     auto append = [&](TextScript script, size_t b, size_t e) {
         if (!out.empty() && out.back().script == script && out.back().end == b) out.back().end = e;
         else out.push_back({script, b, e});
     };
     for (const TextRun& run : p.runs) {
-        TTF_Font* font = run.script == TextScript::Latin ? nullptr : fonts_.Get(run.script, 16, bold);
+        TTF_Font* font = run.script == TextScript::Latin ? nullptr : fonts_.Probe(run.script, 16, bold);
         if (!font || !latin || font == latin || !fonts_.HasFont(run.script, bold)) {
             append(run.script, run.begin, run.end);
             continue;
@@ -153,25 +157,26 @@ void TextRenderer::SplitUncovered(Paragraph& p, bool bold) {
 TextLayoutResult TextRenderer::Layout(std::string_view text, const TextStyle& style, int boxWidth, int boxHeight) {
     Prepare(text, style);
     int size = std::max(1, style.size);
-    TextLayoutResult best = LayoutAt(style, size, boxWidth, boxHeight);
-    if (!style.bestFit || best.fits) return best;
-    // The largest size that fits: the font size shrinks step by step in a binary search.
-    int lo = std::clamp(style.minSize, 1, size), hi = size - 1;
-    TextLayoutResult smallest = LayoutAt(style, lo, boxWidth, boxHeight);
-    if (!smallest.fits) return smallest;
-    best = std::move(smallest);
-    ++lo;
-    while (lo <= hi) {
-        int mid = (lo + hi) / 2;
-        TextLayoutResult r = LayoutAt(style, mid, boxWidth, boxHeight);
-        if (r.fits) {
-            best = std::move(r);
-            lo = mid + 1;
-        } else {
-            hi = mid - 1;
+    TextLayoutResult first = LayoutAt(style, size, boxWidth, boxHeight);
+    if (!style.bestFit || first.fits) return first;
+    // The largest size that fits, found by halving; the sizes tried are measured with fonts that are
+    // resized rather than opened, and only the one chosen is laid out with the drawing fonts.
+    int lo = std::clamp(style.minSize, 1, size), hi = size - 1, best = lo;
+    probing_ = true;
+    if (LayoutAt(style, lo, boxWidth, boxHeight).fits) {
+        ++lo;
+        while (lo <= hi) {
+            int mid = (lo + hi) / 2;
+            if (LayoutAt(style, mid, boxWidth, boxHeight).fits) {
+                best = mid;
+                lo = mid + 1;
+            } else {
+                hi = mid - 1;
+            }
         }
     }
-    return best;
+    probing_ = false;
+    return LayoutAt(style, best, boxWidth, boxHeight);
 }
 
 TextLayoutResult TextRenderer::LayoutAt(const TextStyle& style, int pixelSize, int boxWidth, int boxHeight) {
@@ -266,7 +271,7 @@ void TextRenderer::LayoutParagraph(const Paragraph& p, const TextStyle& style, i
 void TextRenderer::AddLine(const Paragraph& p, size_t begin, size_t end, const TextStyle& style, int pixelSize,
                            TextLayoutResult& out) {
     end = TrimTrailingSpaces(p.text, begin, end);
-    TTF_Font* latin = fonts_.Get(TextScript::Latin, pixelSize, style.bold);
+    TTF_Font* latin = FontFor(TextScript::Latin, pixelSize, style.bold);
     if (!latin) return;  // no font at all: logged by the registry, nothing to draw
     TextLine line;
     int descent = 0;
@@ -279,7 +284,7 @@ void TextRenderer::AddLine(const Paragraph& p, size_t begin, size_t end, const T
     for (const TextRun& r : p.runs) {
         size_t rb = std::max(begin, r.begin), re = std::min(end, r.end);
         if (rb >= re) continue;
-        TTF_Font* font = fonts_.Get(r.script, pixelSize, style.bold);
+        TTF_Font* font = FontFor(r.script, pixelSize, style.bold);
         if (!font) continue;
         TextSegment seg;
         seg.script = r.script;

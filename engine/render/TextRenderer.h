@@ -66,9 +66,11 @@ private:
     void AddLine(const Paragraph& paragraph, size_t begin, size_t end, const TextStyle& style, int pixelSize,
                  TextLayoutResult& out);
 
+    TTF_Font* FontFor(TextScript script, int pixelSize, bool bold);
+
     FontRegistry& fonts_;
+    bool probing_ = false;  // best fit trying sizes: measure with the registry's resizable fonts
     std::vector<Paragraph> paragraphs_;
-    std::vector<uint32_t> scratchCodepoints_;
 };
 
 }  // namespace rv
