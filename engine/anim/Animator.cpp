@@ -108,6 +108,9 @@ void Animator::Advance(float dt) {
             finished_ = true;
             return;
         }
+        // The finished state shows its last frame, then the next one takes over from there.
+        elapsed_ = clip->length;
+        Apply();
         current_ = next;
         elapsed_ = 0;
         dt = over;
