@@ -190,7 +190,8 @@ public:
 
 TEST_F(PhysicsContacts, NoCallbackToAnObjectDestroyedEarlierInTheFrame) {
     GameObject& coin = Zone(0, false, "Coin");
-    auto& coinLog = coin.AddComponent<ContactLog>();
+    int coinCalls = 0;
+    coin.AddComponent<ContactLog>().calls = &coinCalls;
     GameObject& player = world->CreateObject("Player");
     player.AddComponent<Rigidbody2D>(RigidbodyType2D::Kinematic);
     player.AddComponent<BoxCollider2D>();
@@ -203,7 +204,7 @@ TEST_F(PhysicsContacts, NoCallbackToAnObjectDestroyedEarlierInTheFrame) {
     killer.AddComponent<DestroyInFixedUpdate>().target = &coin;
     player.transform().SetPosition({0, 0, 0});
     world->Step(1.0f / 50.0f);
-    EXPECT_TRUE(coinLog.entries.empty());
+    EXPECT_EQ(coinCalls, 0);
     EXPECT_TRUE(playerLog.entries.empty());
     Seconds(0.2f);
     EXPECT_TRUE(playerLog.entries.empty());
@@ -221,10 +222,12 @@ TEST_F(PhysicsContacts, ACallbackThatDestroysItsObjectDropsTheCallsStillQueuedFo
     coin.AddComponent<CircleCollider2D>(0.25f).SetIsTrigger(true);
     auto& coinLog = coin.AddComponent<ContactLog>();
     coinLog.destroySelf = true;
+    int coinCalls = 0;
+    coinLog.calls = &coinCalls;
     Seconds(0.2f);
     coin.transform().SetPosition({0.1f, 0, 0});
-    world->Step(1.0f / 50.0f);
-    EXPECT_EQ(coinLog.entries.size(), 1u);
+    world->Step(1.0f / 50.0f);  // the coin is gone at the end of this frame
+    EXPECT_EQ(coinCalls, 1);
     EXPECT_EQ(playerLog.Count("trigger-enter", "Coin") + magnetLog.Count("trigger-enter", "Coin"), 2);
     EXPECT_EQ(playerLog.Count("trigger-enter", "Magnet"), 1);  // two triggers overlap too
     Seconds(0.2f);

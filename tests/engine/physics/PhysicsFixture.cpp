@@ -12,6 +12,7 @@ void ContactLog::Note(const char* what, GameObject& other, const Collision2D* c)
     e.insideStep = PhysicsWorld::Get().IsStepping();
     e.frame = Time::FrameCount();
     entries.push_back(e);
+    if (calls) ++*calls;
     if (deactivateOther) other.SetActive(false);
     if (destroySelf) Destroy(gameObject());
 }
