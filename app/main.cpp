@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
@@ -49,6 +50,8 @@ int main(int argc, char** argv) {
     RV_LOG_INFO("APP", "start: data %s, assets %s, platform %s", rv::paths::DataDir().c_str(),
                 rv::paths::AssetRoot().c_str(), rv::Input::PlatformName(cl.platform));
 
+    // Headless runs never open a sound card; the mixer runs on the dummy output instead.
+    rv::AudioDevice::SetHeadless(cl.run.headless);
     rv::World world;
     rv::InstallEngineSystems(world);
     rovanta::GameOptions options;
@@ -70,5 +73,6 @@ int main(int argc, char** argv) {
     const int rc = rv::Run(world, cl.run, hooks);
     RV_LOG_INFO("APP", "exit");
     rv::UninstallEngineSystems(world);
+    rv::AudioDevice::Close();
     return rc;
 }
