@@ -323,14 +323,34 @@ PrefsStore& ProcessStore() {
 }
 }  // namespace
 
+namespace {
+// The data folder the process store was opened for; empty when it was opened on a path of its own.
+std::string gOpenedForDir;
+bool gOpenedOnPath = false;
+}  // namespace
+
 PrefsStore& Prefs::Store() {
     PrefsStore& s = ProcessStore();
-    if (!s.IsOpen()) s.Open(paths::DataFile("prefs.sqlite"));
+    const std::string& dir = paths::DataDir();
+    // Follows the data folder when it moves (a test's temporary folder), so no progress lands in the
+    // folder of the last one.
+    if (!s.IsOpen() || (!gOpenedOnPath && gOpenedForDir != dir)) {
+        s.Open(paths::DataFile("prefs.sqlite"));
+        gOpenedForDir = dir;
+        gOpenedOnPath = false;
+    }
     return s;
 }
 
-bool Prefs::Open(const std::string& path) { return ProcessStore().Open(path); }
+bool Prefs::Open(const std::string& path) {
+    gOpenedOnPath = true;
+    return ProcessStore().Open(path);
+}
 
-void Prefs::Close() { ProcessStore().Close(); }
+void Prefs::Close() {
+    ProcessStore().Close();
+    gOpenedOnPath = false;
+    gOpenedForDir.clear();
+}
 
 }  // namespace rv

@@ -78,9 +78,10 @@ private:
 class Prefs {
 public:
     Prefs() = delete;
-    /// The store, opened at paths::DataFile("prefs.sqlite") on first use.
+    /// The store, opened at paths::DataFile("prefs.sqlite") on first use and again whenever the
+    /// data folder moved (unless it was opened on a path of its own).
     static PrefsStore& Store();
-    /// Opens the process store at `path` (start-up; tests point it at a temporary folder).
+    /// Opens the process store at `path` and keeps it there until Close().
     static bool Open(const std::string& path);
     /// Saves and closes; the next Store() opens the data folder's file again.
     static void Close();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "engine/store/PrefsStore.h"
 #include "engine/store/ScoreTable.h"
 #include "tests/support/Fixtures.h"
@@ -244,6 +245,21 @@ TEST_F(Store, TheProcessStoreOpensWhereItIsPointed) {
     PrefsStore s;
     ASSERT_TRUE(s.Open(path));
     EXPECT_EQ(s.GetString("PreviousSceneKey"), "MainScene");
+}
+
+TEST_F(Store, TheProcessStoreFollowsTheDataFolder) {
+    Prefs::Close();
+    const std::string first = dir.path() + "/first", second = dir.path() + "/second";
+    paths::SetDataDir(first);
+    Prefs::SetInt("CoinsCountKey", 5);
+    Prefs::Save();
+    paths::SetDataDir(second);
+    EXPECT_EQ(Prefs::GetInt("CoinsCountKey"), 0);
+    paths::SetDataDir(first);
+    EXPECT_EQ(Prefs::GetInt("CoinsCountKey"), 5);
+    EXPECT_TRUE(fs::exists(first + "/prefs.sqlite"));
+    EXPECT_TRUE(fs::exists(second + "/prefs.sqlite"));
+    Prefs::Close();
 }
 
 }  // namespace
