@@ -1,7 +1,10 @@
 #include "engine/render/FontRegistry.h"
 
 #include <SDL_ttf.h>
+#if __has_include(<fontconfig/fontconfig.h>)
 #include <fontconfig/fontconfig.h>
+#define ROVANTA_HAVE_FONTCONFIG 1
+#endif
 
 #include <algorithm>
 #include <cassert>
@@ -59,9 +62,11 @@ struct Match {
 };
 
 // One fontconfig query: a family (or none, to let the language and letters choose), weight, and the
-// sample letters the face must hold.
+// sample letters the face must hold. Phones have no fontconfig: there the game names its fonts
+// (SetFontFile) or the known paths serve.
 Match AskFontconfig(const char* family, const ScriptFonts& want, bool bold) {
     Match result;
+#ifdef ROVANTA_HAVE_FONTCONFIG
     FcPattern* pattern = FcPatternCreate();
     if (!pattern) return result;
     if (family) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
@@ -100,6 +105,7 @@ Match AskFontconfig(const char* family, const ScriptFonts& want, bool bold) {
         result.bold = weight >= FC_WEIGHT_DEMIBOLD && !embolden;
     }
     FcPatternDestroy(match);
+#endif
     return result;
 }
 

@@ -158,16 +158,18 @@ TextLayoutResult TextRenderer::Layout(std::string_view text, const TextStyle& st
     Prepare(text, style);
     int size = std::max(1, style.size);
     TextLayoutResult first = LayoutAt(style, size, boxWidth, boxHeight);
-    if (!style.bestFit || first.fits) return first;
+    // Best fit shrinks a word rather than cut it; only at the smallest size may words be cut.
+    auto fitsWhole = [](const TextLayoutResult& r) { return r.fits && !r.wordsCut; };
+    if (!style.bestFit || fitsWhole(first)) return first;
     // The largest size that fits, found by halving; the sizes tried are measured with fonts that are
     // resized rather than opened, and only the one chosen is laid out with the drawing fonts.
     int lo = std::clamp(style.minSize, 1, size), hi = size - 1, best = lo;
     probing_ = true;
-    if (LayoutAt(style, lo, boxWidth, boxHeight).fits) {
+    if (fitsWhole(LayoutAt(style, lo, boxWidth, boxHeight))) {
         ++lo;
         while (lo <= hi) {
             int mid = (lo + hi) / 2;
-            if (LayoutAt(style, mid, boxWidth, boxHeight).fits) {
+            if (fitsWhole(LayoutAt(style, mid, boxWidth, boxHeight))) {
                 best = mid;
                 lo = mid + 1;
             } else {
@@ -226,6 +228,36 @@ void TextRenderer::LayoutParagraph(const Paragraph& p, const TextStyle& style, i
         }
         return w;
     };
+    // A word wider than the whole line is broken between letters, so it stays inside the rectangle
+    // (a long compound in a narrow button). Arabic and Devanagari words are never cut: their letters
+    // change shape with their neighbours.
+    auto breakableWord = [&](size_t b, size_t e) {
+        for (const TextRun& r : p.runs) {
+            bool overlaps = r.begin < e && b < r.end;
+            if (overlaps && (r.script == TextScript::Arabic || r.script == TextScript::Devanagari)) return false;
+        }
+        return true;
+    };
+    std::vector<size_t> fineCuts;
+    fineCuts.reserve(cuts.size());
+    for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+        fineCuts.push_back(cuts[i]);
+        size_t e = TrimTrailingSpaces(s, cuts[i], cuts[i + 1]);
+        if (measure(cuts[i], e) <= maxWidth || !breakableWord(cuts[i], e)) continue;
+        out.wordsCut = true;
+        size_t at = cuts[i];
+        text::DecodeUtf8(s, at);
+        while (at < e) {
+            size_t next = at;
+            uint32_t cp = text::DecodeUtf8(s, next);
+            bool mark = (cp >= 0x0300 && cp <= 0x036F) || IsIgnorable(cp);  // stays on its letter
+            if (!mark) fineCuts.push_back(at);
+            at = next;
+        }
+    }
+    fineCuts.push_back(s.size());
+    cuts.swap(fineCuts);
+
     size_t units = cuts.size() - 1;
     std::vector<int> full(units), trimmed(units);
     for (size_t i = 0; i < units; ++i) {

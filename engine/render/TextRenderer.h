@@ -34,6 +34,7 @@ struct TextLayoutResult {
     int width = 0, height = 0;  // of the whole block, pixels
     int pixelSize = 0;          // the size laid out at
     bool fits = true;           // false when the text overflows the rectangle even at the smallest size
+    bool wordsCut = false;      // a word wider than the rectangle was broken between letters
 };
 
 class TextRenderer {

@@ -14,14 +14,15 @@ struct TextStyle {
     bool bold = false;
     TextAlign align = TextAlign::Left;
     TextVerticalAlign verticalAlign = TextVerticalAlign::Top;
-    /// Breaks lines at spaces (and between Han characters) to stay within the rectangle's width.
+    /// Breaks lines at spaces (and between Han characters) to stay within the rectangle's width; a word
+    /// wider than the whole line is broken between letters (never an Arabic or Devanagari word).
     bool wrap = true;
     /// Line advance as a multiple of the font's line height.
     float lineSpacing = 1.0f;
     /// A right-to-left language: Left and Right alignment swap (the start of a line is its right end),
     /// and lines of Arabic are filled from the right end of the visual order, where the reading starts.
     bool rtl = false;
-    /// Shrinks the size (down to minSize) until the whole text fits the rectangle.
+    /// Shrinks the size (down to minSize) until the whole text fits the rectangle with no word cut.
     bool bestFit = false;
     int minSize = 10;
     /// Arabic typed in reading order (U+0621..U+064A letters) is joined into presentation forms and put

@@ -179,11 +179,22 @@ TEST_F(TextRendererTest, WrapsAtSpacesWithinTheWidth) {
     EXPECT_EQ(joined, text);
     for (size_t i = 1; i < layout.lines.size(); ++i) EXPECT_GT(layout.lines[i].y, layout.lines[i - 1].y);
 
-    // One word wider than the box stays whole on its own line; nothing is lost.
-    TextLayoutResult narrow = renderer.Layout("Українська мова", Style(30), 40, 0);
-    ASSERT_EQ(narrow.lines.size(), 2u);
-    EXPECT_EQ(LineText(narrow.lines[0]), "Українська");
-    EXPECT_FALSE(narrow.fits);
+    // A word wider than the box is broken between letters; nothing is lost. Devanagari is never cut
+    // inside a word (its letters join), so that one overflows instead.
+    TextLayoutResult narrow = renderer.Layout("Українська мова", Style(30), 60, 0);
+    ASSERT_GE(narrow.lines.size(), 3u);
+    std::string rejoined;
+    for (const TextLine& line : narrow.lines) {
+        EXPECT_LE(line.width, 60) << LineText(line);
+        rejoined += LineText(line);
+    }
+    EXPECT_EQ(rejoined, "Українськамова");
+    EXPECT_TRUE(narrow.fits);
+    EXPECT_TRUE(narrow.wordsCut);
+    TextLayoutResult hindi = renderer.Layout("हिन्दी भाषा", Style(30), 40, 0);
+    ASSERT_EQ(hindi.lines.size(), 2u);
+    EXPECT_EQ(LineText(hindi.lines[0]), "हिन्दी");
+    EXPECT_FALSE(hindi.fits);
 
     // No wrapping asked: one line however wide.
     TextStyle oneLine = Style(30);
@@ -285,6 +296,12 @@ TEST_F(TextRendererTest, BestFitShrinksToTheLargestSizeThatFits) {
     bigger.bestFit = false;
     bigger.size = layout.pixelSize + 1;
     EXPECT_FALSE(renderer.Layout(text, bigger, 300, 90).fits);
+
+    // Best fit shrinks a long word until it fits whole rather than cut it between letters.
+    TextLayoutResult word = renderer.Layout("Українська", fit, 150, 200);
+    EXPECT_FALSE(word.wordsCut);
+    EXPECT_EQ(word.lines.size(), 1u);
+    EXPECT_LE(word.width, 150);
 
     // A text that fits keeps its size; one that cannot fit stops at the smallest size.
     EXPECT_EQ(renderer.Layout("OK", fit, 300, 200).pixelSize, 80);
