@@ -36,6 +36,8 @@ public:
         gCurrentRenderer = this;
         LiveRenderers().push_back(this);
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(r_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
     ~SdlRenderer() override {
         auto& live = LiveRenderers();
@@ -68,6 +70,7 @@ public:
         SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
         SDL_RenderClear(r_);
         drawCount_ = 0;
+        ++frame_;
     }
 
     bool ReadPixels(std::vector<uint8_t>& rgba) override {
@@ -112,18 +115,28 @@ public:
                 SDL_RenderFillRectF(r_, &dst);
                 return;
             }
-            const int th = texture->height();
-            const SDL_Rect s{int(std::lround(src.x)), int(std::lround(th - (src.y + src.h))), int(std::lround(src.w)),
-                             int(std::lround(src.h))};
-            SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
-            SDL_SetTextureAlphaMod(tex, col.a);
+            const int tw = texture->width(), th = texture->height();
+            SDL_Rect s{int(std::lround(src.x)), int(std::lround(th - (src.y + src.h))), int(std::lround(src.w)),
+                       int(std::lround(src.h))};
+            SDL_Texture* drawn = tex;
+            SDL_FRect d = dst;
+            if (software_ && s.x == 0 && s.y == 0 && s.w == tw && s.h == th) {
+                const int w = int(std::lround(dst.w)), h = int(std::lround(dst.h));
+                if ((w != tw || h != th))
+                    if (SDL_Texture* v = ScaledCopy(*texture, w, h)) {
+                        drawn = v;
+                        s = {0, 0, w, h};
+                        d = {std::round(dst.x), std::round(dst.y), float(w), float(h)};
+                    }
+            }
+            Tint(*texture, drawn, col);
             int flip = SDL_FLIP_NONE;
             if (c[1].x < c[0].x) flip |= SDL_FLIP_HORIZONTAL;
             if (c[3].y < c[0].y) flip |= SDL_FLIP_VERTICAL;
             if (flip == SDL_FLIP_NONE)
-                SDL_RenderCopyF(r_, tex, &s, &dst);
+                SDL_RenderCopyF(r_, drawn, &s, &d);
             else
-                SDL_RenderCopyExF(r_, tex, &s, &dst, 0, nullptr, SDL_RendererFlip(flip));
+                SDL_RenderCopyExF(r_, drawn, &s, &d, 0, nullptr, SDL_RendererFlip(flip));
             return;
         }
         // A rectangle turned by a multiple of 90 degrees: SDL's software renderer takes two triangles
@@ -141,9 +154,7 @@ public:
                 const int th = texture->height();
                 const SDL_Rect s{int(std::lround(src.x)), int(std::lround(th - (src.y + src.h))),
                                  int(std::lround(src.w)), int(std::lround(src.h))};
-                const SDL_Color col = ToSdl(tint);
-                SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
-                SDL_SetTextureAlphaMod(tex, col.a);
+                Tint(*texture, tex, ToSdl(tint));
                 // SDL turns clockwise on a y-down screen, which is the same sense as ours negated.
                 SDL_RenderCopyExF(r_, tex, &s, &dst, double(-angle), nullptr,
                                   mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
@@ -165,6 +176,7 @@ public:
         for (int i = 0; i < 4; ++i)
             v[i] = {{c[i].x, H - c[i].y}, col, {uv[i][0], 1.0f - uv[i][1]}};
         static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+        if (tex) Tint(*texture, tex, {255, 255, 255, col.a});
         SDL_RenderGeometry(r_, tex, v, 4, kQuad, 6);
     }
 
@@ -180,6 +192,7 @@ public:
             verts_[size_t(i)] = {{in.position.x, H - in.position.y}, ToSdl(in.color), {in.uv.x, 1.0f - in.uv.y}};
         }
         ++drawCount_;
+        if (tex) Tint(*texture, tex, {255, 255, 255, 0});  // vertex colours carry the tint; blend always
         SDL_RenderGeometry(r_, tex, verts_.data(), vertexCount, indices, indexCount - indexCount % 3);
     }
 
@@ -229,7 +242,6 @@ private:
                 g = {};
                 return nullptr;
             }
-            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         }
         SDL_SetTextureScaleMode(tex, t.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         staging_.resize(size_t(t.width()) * size_t(t.height()) * 4);
@@ -239,13 +251,64 @@ private:
         g.handle = tex;
         g.device = device_;
         g.version = t.version();
+        g.opaque = true;
+        const std::vector<uint8_t>& px = t.pixels();
+        for (size_t i = 3; i < px.size() && g.opaque; i += 4) g.opaque = px[i] == 255;
         return tex;
+    }
+
+    // Colour and alpha modulation, and blending only where something can show through.
+    static void Tint(const Texture& t, SDL_Texture* tex, SDL_Color c) {
+        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(tex, c.a == 0 ? 255 : c.a);
+        SDL_SetTextureBlendMode(tex, t.gpu().opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    }
+
+    // The texture resampled once to w x h, so the software renderer copies it 1:1. A size that keeps
+    // changing (a pulsing button) is resampled at most every kResampleFrames frames and drawn scaled
+    // in between.
+    SDL_Texture* ScaledCopy(const Texture& t, int w, int h) {
+        constexpr uint32_t kResampleFrames = 8;
+        Texture::GpuCopy& g = t.gpu();
+        if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
+        SDL_Texture* v = static_cast<SDL_Texture*>(g.scaled);
+        if (v && g.scaledWidth == w && g.scaledHeight == h && g.scaledVersion == t.version()) return v;
+        if (v && frame_ - g.scaledFrame < kResampleFrames) return nullptr;
+        staging_.resize(size_t(t.width()) * size_t(t.height()) * 4);
+        SDL_ConvertPixels(t.width(), t.height(), SDL_PIXELFORMAT_RGBA32, t.pixels().data(), t.width() * 4, kGpuFormat,
+                          staging_.data(), t.width() * 4);
+        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(staging_.data(), t.width(), t.height(), 32,
+                                                               t.width() * 4, kGpuFormat);
+        SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kGpuFormat);
+        bool ok = from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
+        if (ok && !(v && g.scaledWidth == w && g.scaledHeight == h)) {
+            if (v) SDL_DestroyTexture(v);
+            v = SDL_CreateTexture(r_, kGpuFormat, SDL_TEXTUREACCESS_STATIC, w, h);
+            ok = v != nullptr;
+        }
+        if (ok) ok = SDL_UpdateTexture(v, nullptr, to->pixels, to->pitch) == 0;
+        if (from) SDL_FreeSurface(from);
+        if (to) SDL_FreeSurface(to);
+        if (!ok) {
+            if (v) SDL_DestroyTexture(v);
+            g.scaled = nullptr;
+            g.scaledWidth = g.scaledHeight = 0;
+            return nullptr;
+        }
+        g.scaled = v;
+        g.scaledWidth = w;
+        g.scaledHeight = h;
+        g.scaledVersion = t.version();
+        g.scaledFrame = frame_;
+        return v;
     }
 
     SDL_Renderer* r_;
     bool owned_;
     SDL_Surface* surface_;
     uint32_t device_;
+    bool software_ = false;
+    uint32_t frame_ = 0;
     Renderer* previous_ = nullptr;
     std::vector<SDL_Vertex> verts_;
     std::vector<uint8_t> staging_;
@@ -253,10 +316,11 @@ private:
 }  // namespace
 
 void ReleaseGpuCopy(Texture::GpuCopy& copy) {
-    if (copy.handle)
+    if (copy.handle || copy.scaled)
         for (SdlRenderer* r : LiveRenderers())
             if (r->device() == copy.device) {
-                SDL_DestroyTexture(static_cast<SDL_Texture*>(copy.handle));
+                if (copy.handle) SDL_DestroyTexture(static_cast<SDL_Texture*>(copy.handle));
+                if (copy.scaled) SDL_DestroyTexture(static_cast<SDL_Texture*>(copy.scaled));
                 break;
             }
     copy = {};

@@ -50,6 +50,12 @@ public:
         void* handle = nullptr;
         uint32_t device = 0;
         uint32_t version = 0;
+        bool opaque = false;  // no pixel is see-through: drawn without blending at full alpha
+        // A software renderer keeps one copy resized to the size it is drawn at (resampling on every
+        // frame costs several times a plain copy).
+        void* scaled = nullptr;
+        int scaledWidth = 0, scaledHeight = 0;
+        uint32_t scaledVersion = 0, scaledFrame = 0;
     };
     GpuCopy& gpu() const { return gpu_; }
 
