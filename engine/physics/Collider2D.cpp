@@ -31,9 +31,13 @@ void Collider2D::SetBounciness(float bounciness) {
     for (b2Fixture* f : rt_.fixtures) f->SetRestitution(bounciness);
 }
 
-Rigidbody2D* Collider2D::attachedRigidbody() const { return rt_.host; }
+Rigidbody2D* Collider2D::attachedRigidbody() const {
+    if (rt_.needsBuild) PhysicsWorld::Get().BuildPending();
+    return rt_.host;
+}
 
 Rect Collider2D::bounds() const {
+    if (rt_.needsBuild) PhysicsWorld::Get().BuildPending();
     if (rt_.fixtures.empty()) return {};
     float x0 = b2_maxFloat, y0 = b2_maxFloat, x1 = -b2_maxFloat, y1 = -b2_maxFloat;
     const b2Transform& xf = rt_.body->GetTransform();
@@ -50,6 +54,7 @@ Rect Collider2D::bounds() const {
 }
 
 bool Collider2D::OverlapPoint(Vec2 worldPoint) const {
+    if (rt_.needsBuild) PhysicsWorld::Get().BuildPending();
     for (b2Fixture* f : rt_.fixtures)
         if (f->TestPoint({worldPoint.x, worldPoint.y})) return true;
     return false;

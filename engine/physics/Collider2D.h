@@ -4,9 +4,10 @@
 // object when code moves it. Shapes follow the object's world transform, scale included, and are
 // rebuilt when the scale (or the place under the rigidbody) changes.
 //
-// A trigger reports overlaps (OnTriggerEnter2D) and pushes nothing; a solid collider reports
-// contacts (OnCollisionEnter2D) when one of the two has a rigidbody. Both objects get the calls,
-// after the physics step.
+// A trigger reports overlaps (OnTriggerEnter2D / Exit) with anything, whatever moves the two, and
+// pushes nothing. A solid collider reports contacts (OnCollisionEnter2D / Exit) when one of the two
+// is on a dynamic or kinematic rigidbody; two static shapes resting against each other say nothing.
+// Both objects get the calls, after the physics step. Colliders on one rigidbody never touch.
 #include <cstdint>
 #include <vector>
 
@@ -35,7 +36,7 @@ public:
     float bounciness() const { return bounciness_; }
     void SetBounciness(float bounciness);
 
-    /// The rigidbody this collider moves with, or nullptr when static.
+    /// The rigidbody this collider moves with, or nullptr when static (also before its object is active).
     Rigidbody2D* attachedRigidbody() const;
     /// World-space box around the shapes as the world last placed them (empty before).
     Rect bounds() const;

@@ -257,3 +257,33 @@ TEST_F(PhysicsBodies, DeactivatedObjectsLeaveTheWorldAndComeBack) {
 
 }  // namespace
 }  // namespace rv
+
+namespace rv {
+namespace {
+
+TEST_F(PhysicsBodies, PolygonsOfManyCornersAndHollowOnesKeepTheirOutline) {
+    // A cup: a hollow outline, whose inner floor is at y = 0.5 and whose walls rise to 2.
+    GameObject& cup = world->CreateObject("Cup");
+    cup.AddComponent<PolygonCollider2D>(std::vector<Vec2>{
+        {-2, 0}, {2, 0}, {2, 2}, {1, 2}, {1, 0.5f}, {-1, 0.5f}, {-1, 2}, {-2, 2}});
+    GameObject& ball = world->CreateObject("Ball");
+    ball.transform().SetPosition({0, 3, 0});
+    ball.AddComponent<Rigidbody2D>();
+    ball.AddComponent<CircleCollider2D>(0.4f);
+
+    // Twelve corners on a circle of radius 0.5 (more than one physics polygon takes).
+    std::vector<Vec2> round;
+    for (int i = 0; i < 12; ++i) round.push_back({0.5f * std::cos(i * kPi / 6), 0.5f * std::sin(i * kPi / 6)});
+    Ground(0);
+    GameObject& wheel = world->CreateObject("Wheel");
+    wheel.transform().SetPosition({6, 2, 0});
+    wheel.AddComponent<Rigidbody2D>();
+    wheel.AddComponent<PolygonCollider2D>(round);
+
+    Seconds(3);
+    EXPECT_NEAR(ball.transform().position().y, 0.9f, 0.03f) << "in the cup, not on its rim";
+    EXPECT_NEAR(wheel.transform().position().y, 0.5f, 0.03f);
+}
+
+}  // namespace
+}  // namespace rv

@@ -22,7 +22,7 @@ protected:
 };
 
 // Whatever moves the two, both hear of the overlap once when it begins and once when it ends.
-enum class Mover { kKinematicWrites, kStaticWrites, kFloatingDynamicWrites, kKinematicVelocity };
+enum class Mover { kKinematicWrites, kStaticWrites, kStaticUnderScrolledRoad, kFloatingDynamicWrites, kKinematicVelocity };
 struct TriggerCase {
     const char* name;
     Mover mover;
@@ -36,18 +36,24 @@ TEST_P(PhysicsTriggerPairs, BothObjectsHearTheEnterAndTheExitOnce) {
     GameObject& zone = Zone(0, c.kinematicZone);
     auto& zoneLog = zone.AddComponent<ContactLog>();
 
-    GameObject& m = world->CreateObject("Mover");
+    // Under a scrolled road, the road moves and the collider rides on it.
+    GameObject* road = c.mover == Mover::kStaticUnderScrolledRoad ? &world->CreateObject("Road") : nullptr;
+    GameObject& m = world->CreateObject("Mover", road);
     m.transform().SetPosition({-3, 0.2f, 0});
     switch (c.mover) {
         case Mover::kKinematicWrites: m.AddComponent<Rigidbody2D>(RigidbodyType2D::Kinematic); break;
         case Mover::kStaticWrites: break;  // a collider with no rigidbody, scrolled by code
+        case Mover::kStaticUnderScrolledRoad: break;
         case Mover::kFloatingDynamicWrites: m.AddComponent<Rigidbody2D>().SetGravityScale(0); break;
         case Mover::kKinematicVelocity:
             m.AddComponent<Rigidbody2D>(RigidbodyType2D::Kinematic).SetVelocity({3, 0});
             break;
     }
     m.AddComponent<CircleCollider2D>(0.3f);
-    if (c.mover != Mover::kKinematicVelocity) m.AddComponent<MoverX>(3.0f);
+    if (road)
+        road->AddComponent<MoverX>(3.0f);
+    else if (c.mover != Mover::kKinematicVelocity)
+        m.AddComponent<MoverX>(3.0f);
     auto& moverLog = m.AddComponent<ContactLog>();
 
     // About 0.73 s to reach the zone (its edge is 2.2 away at 3 units a second), then through and out.
@@ -72,6 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TriggerCase{"kinematic_moved_by_transform_into_kinematic_zone", Mover::kKinematicWrites, true},
                       TriggerCase{"static_collider_moved_by_code_into_static_zone", Mover::kStaticWrites, false},
                       TriggerCase{"static_collider_moved_by_code_into_kinematic_zone", Mover::kStaticWrites, true},
+                      TriggerCase{"static_collider_on_a_scrolled_road_into_static_zone", Mover::kStaticUnderScrolledRoad,
+                                  false},
                       TriggerCase{"dynamic_moved_by_transform_into_static_zone", Mover::kFloatingDynamicWrites, false},
                       TriggerCase{"kinematic_with_velocity_into_static_zone", Mover::kKinematicVelocity, false}),
     [](const auto& info) { return std::string(info.param.name); });
