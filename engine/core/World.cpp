@@ -266,7 +266,9 @@ void World::UnloadCurrentScene() {
     std::vector<GameObject*> roots = roots_;
     for (GameObject* r : roots)
         if (!r->persistent_) DestroyNow(*r);
-    toDestroy_.clear();
+    // What the unloading objects destroyed on their way out goes too (a persistent object among it
+    // would otherwise stay marked as destroying for ever: alive, but never updated nor removed).
+    FlushDestroyed();
     delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [&](auto& d) { return !IsAlive(d.id); }),
                    delayed_.end());
 }
