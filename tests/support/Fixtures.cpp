@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/tween/Tween.h"
 
 namespace rv::test {
 
@@ -18,11 +19,13 @@ void WorldTest::SetUp() {
     Time::Reset();
     Input::Reset();
     random::Seed(1);
+    tween::KillAll();  // tweens are process-wide: none of an earlier case may run into this one
     world = std::make_unique<World>();
 }
 
 void WorldTest::TearDown() {
     world.reset();
+    tween::KillAll();
     Time::Reset();
     Input::Reset();
 }
