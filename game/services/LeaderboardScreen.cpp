@@ -90,6 +90,10 @@ void LeaderboardScreen::Refresh() {
     if (rv::Label* l = ferryRowLabel.Get()) l->SetText(RowText("Ferry", SocialBox::GetLeaderboardId(false)));
 }
 
+void LeaderboardScreen::OnDestroy() {
+    if (gOpen.Refers(this)) gOpen.Reset();
+}
+
 void LeaderboardScreen::Close() { gameObject().world().Destroy(gameObject()); }
 
 void LeaderboardScreen::RemapReferences(const rv::CloneMap& map) {

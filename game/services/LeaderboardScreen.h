@@ -34,6 +34,7 @@ public:
     rv::Handle<rv::Label> driveRowLabel;
     rv::Handle<rv::Label> ferryRowLabel;
 
+    void OnDestroy() override;
     void RemapReferences(const rv::CloneMap& map) override;
 };
 

@@ -24,6 +24,7 @@ public:
     /// The notice on screen, or null.
     static ShareNotice* Current();
     const std::string& Message() const;
+    void OnDestroy() override;
 };
 
 }  // namespace rovanta

@@ -124,6 +124,18 @@ TEST_F(Services, ALaterSocialBoxRemovesItselfAndTheFirstKeepsWorking) {
     EXPECT_EQ(LocalLeaderboard::BestScore("local.rovanta.drive"), 8);
 }
 
+TEST_F(Services, TheInstanceEndsWithItsWorld) {
+    MakeSocialBox();
+    ASSERT_TRUE(SocialBox::instance);
+    world.reset();
+    world = std::make_unique<rv::World>();
+    // The next world's first objects take the same slots; the old handle must not reach them.
+    world->CreateObject("Other");
+    EXPECT_FALSE(SocialBox::instance);
+    SocialBox& box = MakeSocialBox();
+    EXPECT_TRUE(SocialBox::instance.Refers(&box));
+}
+
 TEST_F(Services, LeaderboardIdsOfEachPlatform) {
     const struct {
         rv::RuntimePlatform platform;
