@@ -139,6 +139,7 @@ void ContactTracker::AddPair(Collider2D* c1, b2Fixture* f1, int32 i1, Collider2D
 
 void ContactTracker::Collect(b2World& world, const PhysicsWorld& physics) {
     current_.clear();
+    events_.clear();  // calls of a step that was never dispatched are stale now
     for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
         if (!c->IsTouching()) continue;
         Collider2D* ca = ColliderOf(c->GetFixtureA());
@@ -154,7 +155,11 @@ void ContactTracker::Collect(b2World& world, const PhysicsWorld& physics) {
             for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) query.Run(world, *c, f, i);
     }
     auto less = [](const Pair& x, const Pair& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; };
-    std::stable_sort(current_.begin(), current_.end(), less);
+    // Box2D's own contact first among entries for one pair: its points are the solver's.
+    std::sort(current_.begin(), current_.end(), [&](const Pair& x, const Pair& y) {
+        if (less(x, y) || less(y, x)) return less(x, y);
+        return x.contact != nullptr && y.contact == nullptr;
+    });
     current_.erase(std::unique(current_.begin(), current_.end(),
                                [](const Pair& x, const Pair& y) { return x.a == y.a && x.b == y.b; }),
                    current_.end());
@@ -234,14 +239,22 @@ void ContactTracker::Forget(const Collider2D& c) {
     previous_.erase(std::remove_if(previous_.begin(), previous_.end(),
                                    [&](const Pair& p) { return p.ca == &c || p.cb == &c; }),
                     previous_.end());
+    // Inside Dispatch the calls queued for it are skipped when their turn comes (it is off), and
+    // calls about it still reach the other side: the object is still there until the frame ends.
+    if (dispatching_) return;
+    events_.erase(std::remove_if(events_.begin(), events_.end(),
+                                 [&](const Event& e) { return e.a.Refers(&c) || e.b.Refers(&c); }),
+                  events_.end());
 }
 
 void ContactTracker::Dispatch() {
     // A call may switch objects off (their pairs are dropped from previous_) but adds no events.
+    dispatching_ = true;
     for (size_t i = 0; i < events_.size(); ++i) {
         Deliver(events_[i], true);
         Deliver(events_[i], false);
     }
+    dispatching_ = false;
     events_.clear();
 }
 

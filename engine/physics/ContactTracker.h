@@ -67,6 +67,7 @@ private:
     std::vector<Pair> previous_, current_;
     std::vector<Event> events_;
     std::vector<Begin> begins_;
+    bool dispatching_ = false;
 };
 
 }  // namespace rv

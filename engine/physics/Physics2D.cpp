@@ -146,7 +146,7 @@ int Physics2D::RaycastAll(Vec2 origin, Vec2 direction, float distance, uint32_t 
                                  return std::find(inside.begin(), inside.end(), h.collider) != inside.end();
                              }),
               out.end());
-    std::stable_sort(out.begin(), out.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
+    std::sort(out.begin(), out.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
         return a.distance != b.distance ? a.distance < b.distance : SerialOf(a.collider) < SerialOf(b.collider);
     });
     if (out.size() > size_t(maxHits)) out.resize(size_t(maxHits));

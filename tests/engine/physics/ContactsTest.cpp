@@ -218,29 +218,49 @@ TEST_F(PhysicsContacts, NoCallbackToAnObjectDestroyedEarlierInTheFrame) {
     EXPECT_TRUE(playerLog.entries.empty());
 }
 
-TEST_F(PhysicsContacts, ACallbackThatDestroysItsObjectDropsTheCallsStillQueuedForIt) {
+TEST_F(PhysicsContacts, ACallbackThatRemovesItsObjectDropsTheCallsStillQueuedForIt) {
     // A coin lands in the player and in a magnet zone in the same step; it takes itself away on the
-    // first call, so it hears nothing more, while the player and the magnet each hear of it.
-    GameObject& player = Zone(0, true, "Player");
-    GameObject& magnet = Zone(0.2f, false, "Magnet");
-    auto& playerLog = player.AddComponent<ContactLog>();
-    auto& magnetLog = magnet.AddComponent<ContactLog>();
-    GameObject& coin = world->CreateObject("Coin");
-    coin.transform().SetPosition({5, 0, 0});
-    coin.AddComponent<CircleCollider2D>(0.25f).SetIsTrigger(true);
-    auto& coinLog = coin.AddComponent<ContactLog>();
-    coinLog.destroySelf = true;
-    int coinCalls = 0;
-    coinLog.calls = &coinCalls;
-    Seconds(0.2f);
-    coin.transform().SetPosition({0.1f, 0, 0});
-    world->Step(1.0f / 50.0f);  // the coin is gone at the end of this frame
-    EXPECT_EQ(coinCalls, 1);
-    EXPECT_EQ(playerLog.Count("trigger-enter", "Coin") + magnetLog.Count("trigger-enter", "Coin"), 2);
-    EXPECT_EQ(playerLog.Count("trigger-enter", "Magnet"), 1);  // two triggers overlap too
-    Seconds(0.2f);
-    EXPECT_EQ(world->Find("Coin"), nullptr);
-    EXPECT_EQ(playerLog.Count("trigger-exit", "Coin"), 0) << "no exit for what left the world";
+    // first call (destroyed, or switched off for a pool), so it hears nothing more, while the player
+    // and the magnet each hear of it.
+    for (bool pooled : {false, true}) {
+        SCOPED_TRACE(pooled ? "switched off" : "destroyed");
+        const float y = pooled ? 10 : 0;
+        GameObject& player = Zone(0, true, "Player");
+        GameObject& magnet = Zone(0.2f, false, "Magnet");
+        player.transform().SetPosition({0, y, 0});
+        magnet.transform().SetPosition({0.2f, y, 0});
+        auto& playerLog = player.AddComponent<ContactLog>();
+        auto& magnetLog = magnet.AddComponent<ContactLog>();
+        GameObject& coin = world->CreateObject("Coin");
+        coin.transform().SetPosition({5, y, 0});
+        coin.AddComponent<CircleCollider2D>(0.25f).SetIsTrigger(true);
+        auto& coinLog = coin.AddComponent<ContactLog>();
+        coinLog.destroySelf = !pooled;
+        coinLog.deactivateSelf = pooled;
+        int coinCalls = 0;
+        coinLog.calls = &coinCalls;
+        Seconds(0.2f);
+        coin.transform().SetPosition({0.1f, y, 0});
+        world->Step(1.0f / 50.0f);  // a destroyed coin is gone at the end of this frame
+        EXPECT_EQ(coinCalls, 1);
+        EXPECT_EQ(playerLog.Count("trigger-enter", "Coin"), 1);
+        EXPECT_EQ(magnetLog.Count("trigger-enter", "Coin"), 1);
+        EXPECT_EQ(playerLog.Count("trigger-enter", "Magnet"), 1);  // two triggers overlap too
+        Seconds(0.2f);
+        EXPECT_EQ(playerLog.Count("trigger-exit", "Coin"), 0) << "no exit for what left the world";
+        if (pooled) {
+            // Back from the pool, still in the player: a new overlap begins.
+            coin.SetActive(true);
+            Seconds(0.1f);
+            EXPECT_EQ(coinCalls, 2);
+            EXPECT_EQ(playerLog.Count("trigger-enter", "Coin"), 2);
+        }
+        Destroy(player);
+        Destroy(magnet);
+        if (!pooled) EXPECT_EQ(world->Find("Coin"), nullptr);
+        if (pooled) Destroy(coin);
+        Frames(1);
+    }
 }
 
 TEST_F(PhysicsContacts, CopiesOfATemplateTriggerOnTheirOwn) {

@@ -15,6 +15,7 @@ void ContactLog::Note(const char* what, GameObject& other, const Collision2D* c)
     if (calls) ++*calls;
     if (deactivateOther) other.SetActive(false);
     if (destroySelf) Destroy(gameObject());
+    if (deactivateSelf) gameObject().SetActive(false);
 }
 
 void MoverX::Update() {

@@ -34,6 +34,8 @@ public:
     bool deactivateOther = false;
     /// Destroys its own object from inside its first call.
     bool destroySelf = false;
+    /// Switches its own object off from inside its first call (a pooled coin).
+    bool deactivateSelf = false;
     /// Counts the calls where the test can read it after the object is gone.
     int* calls = nullptr;
 
