@@ -6,6 +6,7 @@
 #include "engine/core/Paths.h"
 #include "engine/platform/SdlServices.h"
 #include "engine/store/PrefsStore.h"
+#include "game/scenes/UiDemoScene.h"
 #include "game/services/CrashReporter.h"
 #include "game/services/SocialBox.h"
 
@@ -18,9 +19,10 @@ GameOptions gOptions;
 void RegisterScenes(rv::World& world) {
     // Until the game's own scenes exist, an empty scene stands in.
     world.RegisterScene("EmptyScene", [](rv::World& w) { w.CreateObject("Main Camera"); });
+    world.RegisterScene(UiDemoScene::kName, &UiDemoScene::Build);
 }
 
-std::string OpeningScene() { return "EmptyScene"; }
+std::string OpeningScene() { return UiDemoScene::kName; }
 
 void StartServices(const GameOptions& options) {
     gOptions = options;

@@ -1,0 +1,229 @@
+#include "game/scenes/UiDemoScene.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiFactory.h"
+
+namespace rovanta {
+namespace {
+
+using namespace rv;
+
+const Color kInk = Color::Hex(0x2B2D42);
+const Color kCloud = Color::Hex(0xFFFFFF);
+const Color kSkyLight = Color::Hex(0xA8E4FA);
+
+// The demo's one controller: counts taps on the button, shows the switch's state and runs the
+// sweep of the timer.
+class UiDemoController : public ComponentT<UiDemoController> {
+public:
+    Handle<Label> tapsText;
+    Handle<Label> musicText;
+    Handle<Image> timerImage;
+    Handle<GameObject> cameraGO;
+    Handle<GameObject> backdropGO;
+    int taps = 0;
+
+    void OnPlayTapped() {
+        ++taps;
+        if (Label* l = tapsText.Get()) l->SetText("Taps: " + std::to_string(taps));
+    }
+    void OnMusicToggled(bool on) {
+        if (Label* l = musicText.Get()) l->SetText(on ? "Music: on" : "Music: off");
+    }
+    void Update() override {
+        // The view spans x from 0 to its width; the backdrop stretches to any screen's width.
+        if (GameObject* cam = cameraGO.Get()) {
+            const Vec2 view = cam->GetComponent<Camera>()->ViewSize();
+            cam->transform().SetPosition({view.x * 0.5f, view.y * 0.5f, -10});
+            if (GameObject* back = backdropGO.Get()) {
+                back->transform().SetPosition({view.x * 0.5f, view.y * 0.5f, 0});
+                back->transform().SetLocalScale({view.x / kBackdropWidth, 1, 1});
+            }
+        }
+        // A perk-style countdown that empties over four seconds and starts again.
+        if (Image* img = timerImage.Get()) {
+            const float t = std::fmod(float(Time::TimeSinceStart()), kTimerSeconds);
+            img->fillAmount = 1 - t / kTimerSeconds;
+        }
+    }
+
+private:
+    static constexpr float kTimerSeconds = 4;
+    static constexpr float kBackdropWidth = 19.2f;  // world units of the drawing
+};
+
+// A press effect: grow to 1.1 while held, back to 1 over 0.2 s.
+void AddPressEffect(Button& b) {
+    Handle<GameObject> go = &b.gameObject();
+    b.onPress.AddListener([go] {
+        if (go) tween::Scale(*go.Get(), 1.1f, 0.2f);
+    });
+    b.onRelease.AddListener([go] {
+        if (go) tween::Scale(*go.Get(), 1.0f, 0.2f);
+    });
+}
+
+void BuildWorld(World& w, UiDemoController& ctl) {
+    GameObject& camGO = w.CreateObject("Main Camera");
+    camGO.SetTag("MainCamera");
+    Camera& cam = camGO.AddComponent<Camera>();
+    cam.orthographicSize = 5.4f;
+    cam.backgroundColor = Color::Hex(0x5EC8F2);
+    camGO.transform().SetPosition({9.6f, 5.4f, -10});
+
+    GameObject& back = w.CreateObject("Backdrop");
+    back.transform().SetPosition({9.6f, 5.4f, 0});
+    back.AddComponent<SpriteRenderer>(Sprites::Load("Demo/backdrop")).sortingOrder = -10;
+    ctl.cameraGO = &camGO;
+    ctl.backdropGO = &back;
+
+    // Coins bobbing over the road, each a little later than the last.
+    auto bob = std::make_shared<AnimationClip>(1.6f, true);
+    bob->Offset(0, {0, 0}).Offset(0.8f, {0, 0.25f}).Offset(1.6f, {0, 0});
+    SpritePtr coin = Sprites::Load("Demo/coin");
+    for (int i = 0; i < 5; ++i) {
+        GameObject& c = w.CreateObject("Coin");
+        c.transform().SetPosition({8.4f + 1.2f * float(i), 4.3f, 0});
+        c.transform().SetLocalScale({0.6f, 0.6f, 1});
+        c.AddComponent<SpriteRenderer>(coin);
+        auto& a = c.AddComponent<Animator>();
+        a.AddState("CoinBob", bob);
+        a.Play("CoinBob", 0, 0.15f * float(i));
+    }
+    GameObject& crate = w.CreateObject("Crate");
+    crate.transform().SetPosition({15.6f, 4.2f, 0});
+    crate.AddComponent<SpriteRenderer>(Sprites::Load("Demo/crate"));
+    GameObject& flag = w.CreateObject("Flag");
+    flag.transform().SetPosition({17.0f, 3.6f, 0});
+    flag.AddComponent<SpriteRenderer>(Sprites::Load("Demo/flag"));
+}
+
+void BuildLanguageCard(GameObject& canvas) {
+    Image& card = UiFactory::Picture(canvas, "LanguageCard", Sprites::Load("UiDemo/card"), {0, 0.5f}, {380, -30},
+                                     {640, 800});
+    card.SetNativeSize();
+    GameObject& cardGO = card.gameObject();
+    Label& head = UiFactory::Text(cardGO, "Title", "Seven languages", 46, {0.5f, 1}, {0, -52}, {560, 80}, kInk);
+    head.bold = true;
+
+    GameObject& list = UiFactory::Rect(cardGO, "List", {0.5f, 1}, {0, -110}, {560, 660}, {0.5f, 1});
+    auto& lg = list.AddComponent<LayoutGroup>();
+    lg.kind = LayoutKind::Vertical;
+    lg.spacing = {0, 4};
+    lg.padding = {10, 10, 8, 8};
+    lg.controlChildWidth = true;
+    struct Line {
+        const char* text;
+        bool rtl;
+    };
+    const Line lines[] = {
+        {"العربية", true},       {"English", false},    {"Français", false}, {"हिन्दी", false},
+        {"Pусский", false},      {"Українська", false}, {"中文", false},
+        {"العربية 2024 Rovanta", true},  // one line of Arabic, digits and Latin
+    };
+    for (const Line& l : lines) {
+        Label& label = UiFactory::Text(list, "Language", l.text, 44, {0.5f, 0.5f}, {0, 0}, {540, 74}, kInk);
+        label.align = TextAlign::Left;  // the start of the line: its right end in Arabic
+        label.rtl = l.rtl;
+        label.wrap = false;
+        label.bestFit = true;
+    }
+}
+
+void BuildControls(GameObject& canvas, UiDemoController& ctl) {
+    Label& title = UiFactory::Text(canvas, "Title", "Rovanta", 110, {0.5f, 1}, {220, -110}, {900, 150}, kCloud);
+    title.bold = true;
+    // A soft shadow under the title: the same text a little lower, in ink at a quarter.
+    Label& shadow = UiFactory::Text(canvas, "TitleShadow", "Rovanta", 110, {0.5f, 1}, {226, -118}, {900, 150},
+                                    kInk.WithAlpha(0.25f));
+    shadow.bold = true;
+    shadow.gameObject().SetSiblingIndex(title.gameObject().SiblingIndex());
+
+    // The play button, with a caption, a press effect and a tap counter.
+    Button& play = UiFactory::ButtonWithImage(canvas, "PlayButton", Sprites::Load("UiDemo/button"), {0.5f, 0.5f},
+                                              {60, 170}, {360, 128});
+    Label& caption = UiFactory::Text(play.gameObject(), "Caption", "Play", 60, {0.5f, 0.5f}, {0, 6}, {320, 110}, kCloud);
+    caption.bold = true;
+    AddPressEffect(play);
+    Handle<UiDemoController> c = &ctl;
+    play.onClick.AddListener([c] {
+        if (c) c->OnPlayTapped();
+    });
+    Label& taps = UiFactory::Text(canvas, "TapsText", "Taps: 0", 48, {0.5f, 0.5f}, {60, 60}, {400, 70}, kInk);
+    ctl.tapsText = &taps;
+
+    // A switch: the grey pill underneath, the green one fading in while it is on.
+    Toggle& music = UiFactory::ToggleWithImages(canvas, "MusicToggle", Sprites::Load("UiDemo/switch_off"),
+                                                Sprites::Load("UiDemo/switch_on"), {0.5f, 0.5f}, {520, 170},
+                                                {176, 96});
+    Label& musicText = UiFactory::Text(canvas, "MusicText", "Music: on", 48, {0.5f, 0.5f}, {520, 60}, {360, 70}, kInk);
+    ctl.musicText = &musicText;
+    music.onValueChanged.AddListener([c](bool on) {
+        if (c) c->OnMusicToggled(on);
+    });
+    music.SetIsOnWithoutNotify(true);
+
+    // A wheel that turns slowly while idle, and a timer sweeping down beside it.
+    Image& wheel = UiFactory::Picture(canvas, "Wheel", Sprites::Load("UiDemo/wheel"), {1, 1}, {-170, -170}, {256, 256});
+    auto turn = std::make_shared<AnimationClip>(12.0f, true);
+    turn->Rotation(0, 0).Rotation(12, -360);
+    auto& anim = wheel.gameObject().AddComponent<Animator>();
+    anim.AddState("WheelButtonIdle", turn);
+    anim.defaultState = "WheelButtonIdle";
+    SpritePtr disc = Sprites::Load("UiDemo/disc");
+    Image& timerBack = UiFactory::Picture(canvas, "TimerBack", disc, {1, 1}, {-170, -430}, {170, 170},
+                                          kInk.WithAlpha(0.25f));
+    Image& timer = UiFactory::Picture(timerBack.gameObject(), "Timer", disc, {0.5f, 0.5f}, {0, 0}, {150, 150},
+                                      Color::Hex(0xF15BB5));
+    timer.fillMethod = ImageFill::Radial360;
+    timer.fillOrigin = 2;
+    ctl.timerImage = &timer;
+    UiFactory::Picture(timerBack.gameObject(), "Icon", Sprites::Load("Demo/coin"), {0.5f, 0.5f}, {0, 0}, {84, 84});
+}
+
+void BuildTiles(GameObject& canvas) {
+    ScrollRect& scroll = UiFactory::ScrollView(canvas, "Tiles", {0.5f, 0}, {330, 200}, {1080, 280}, true,
+                                               kCloud.WithAlpha(0.35f));
+    GameObject& content = scroll.content->gameObject();
+    auto* lg = content.GetComponent<LayoutGroup>();
+    lg->spacing = {24, 0};
+    lg->padding = {24, 24, 0, 0};
+    const char* pictures[] = {"Demo/coin", "Demo/crate", "Demo/bubble", "Demo/flag", "UiDemo/wheel"};
+    const char* names[] = {"Coin", "Crate", "Bubble", "Flag", "Wheel"};
+    SpritePtr tileSprite = Sprites::Load("UiDemo/tile");
+    for (int i = 0; i < 10; ++i) {
+        Button& tile = UiFactory::ButtonWithImage(content, "Tile", tileSprite, {0.5f, 0.5f}, {0, 0}, {200, 220});
+        AddPressEffect(tile);
+        Image& pic = UiFactory::Picture(tile.gameObject(), "Picture", Sprites::Load(pictures[i % 5]), {0.5f, 0.5f},
+                                        {0, 22}, {120, 120});
+        pic.preserveAspect = true;
+        pic.raycastTarget = false;
+        UiFactory::Text(tile.gameObject(), "Name", names[i % 5], 34, {0.5f, 0}, {0, 38}, {180, 50}, kInk);
+    }
+    // Four tiles and a half show, so the row plainly scrolls; start it a little way in.
+    scroll.SetNormalizedPosition({0.08f, 0});
+}
+
+}  // namespace
+
+void UiDemoScene::Build(World& w) {
+    GameObject& canvas = UiFactory::Canvas(w, "DemoCanvas", 0, 0.5f);
+    auto& ctl = canvas.AddComponent<UiDemoController>();
+    BuildWorld(w, ctl);
+    BuildLanguageCard(canvas);
+    BuildControls(canvas, ctl);
+    BuildTiles(canvas);
+}
+
+}  // namespace rovanta
