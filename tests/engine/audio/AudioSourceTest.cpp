@@ -175,10 +175,14 @@ void SDLCALL Capture(void*, Uint8* stream, int len) {
     gSumSquares = gSumSquares + sum;
     gSamples = gSamples + len / 2;
 }
-double MixRms(std::chrono::milliseconds over) {
+// RMS of the next `samples` samples the output takes (the dummy driver takes them in real time; a
+// loaded machine may be slower, so this waits up to 10 s).
+double MixRms(long samples) {
     gSumSquares = 0;
     gSamples = 0;
-    std::this_thread::sleep_for(over);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (gSamples < samples && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     return gSamples > 0 ? std::sqrt(gSumSquares / double(gSamples)) : -1;
 }
 
@@ -189,14 +193,16 @@ TEST_F(AudioSourceTest, AFilterOnAPlayingSourceMufflesAsItsCutoffChanges) {
     s.Play();
     Frames(1);
     Mix_SetPostMix(Capture, nullptr);
-    MixRms(std::chrono::milliseconds(60));  // let the first buffers through
-    const double open = MixRms(std::chrono::milliseconds(250));
+    // Two mixed blocks (2 x 1024 stereo frames) let a change through; then measure about 0.2 s.
+    constexpr long kSettle = 4 * 2048, kMeasure = 8 * 2048;
+    MixRms(kSettle);
+    const double open = MixRms(kMeasure);
     filter.SetCutoffFrequency(1000);
-    MixRms(std::chrono::milliseconds(60));
-    const double muffled = MixRms(std::chrono::milliseconds(250));
+    MixRms(kSettle);
+    const double muffled = MixRms(kMeasure);
     filter.SetCutoffFrequency(AudioLowPassFilter::kOpenCutoffHz);
-    MixRms(std::chrono::milliseconds(60));
-    const double reopened = MixRms(std::chrono::milliseconds(250));
+    MixRms(kSettle);
+    const double reopened = MixRms(kMeasure);
     Mix_SetPostMix(nullptr, nullptr);
     ASSERT_GT(open, 1000) << "the dummy output should consume the mix in real time";
     EXPECT_LT(muffled, 0.1 * open);

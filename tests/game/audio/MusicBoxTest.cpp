@@ -256,8 +256,8 @@ TEST_F(MusicBoxTest, AMissingSoundPlaysNothingAndSaysSoOnce) {
 TEST_F(MusicBoxTest, MusicAndEffectsPlayThroughTheMixerWithTheirClipsVolumesAndFades) {
     world->LoadSceneNow("AudioScene");
     Seconds(1.0f);
-    ASSERT_TRUE(rv::AudioDevice::IsOpen());
     MusicBox::PlayMusic(Constants::FerryMusicKey, true);
+    ASSERT_TRUE(rv::AudioDevice::IsOpen());  // opened by the first clip loaded
     Seconds(0.5f);  // faded out; the new clip starts at the end of this frame
     Frames(1);
     const int musicChannel = Music().mixerChannel();
