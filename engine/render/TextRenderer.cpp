@@ -104,21 +104,23 @@ void TextRenderer::Prepare(std::string_view text, const TextStyle& style) {
         if (!piece.empty() && piece.back() == '\r') piece.remove_suffix(1);
 
         Paragraph p;
-        if (style.shapeArabic && text::HasLogicalArabic(piece)) {
-            bool rtl = false;
-            p.text = text::ShapeArabicParagraph(piece, style.rtl, &rtl);
-            p.fillFromEnd = rtl;
+        std::string plain(piece);
+        std::replace(plain.begin(), plain.end(), '\t', ' ');
+        if (style.shapeArabic && text::HasLogicalArabic(plain)) {
+            // Joined now, broken into lines in reading order, and each line reordered when it is made.
+            auto bidi = std::make_shared<text::BidiParagraph>(plain, style.rtl);
+            p.text = bidi->Text();
+            p.bidi = std::move(bidi);
         } else {
-            p.text.assign(piece);
+            p.text = std::move(plain);
         }
-        std::replace(p.text.begin(), p.text.end(), '\t', ' ');
         p.runs = text::SplitScriptRuns(p.text);
-        if (!p.fillFromEnd && style.rtl) {
+        if (!p.bidi && style.rtl) {
             // Shaped Arabic from the tables is in visual order: its reading starts at the right end.
             p.fillFromEnd = std::any_of(p.runs.begin(), p.runs.end(),
                                         [](const TextRun& r) { return r.script == TextScript::Arabic; });
         }
-        SplitUncovered(p, style.bold);
+        SplitUncovered(p.text, p.runs, style.bold);
         paragraphs_.push_back(std::move(p));
         start = nl + 1;
     }
@@ -126,14 +128,14 @@ void TextRenderer::Prepare(std::string_view text, const TextStyle& style) {
 
 // Digits and punctuation join the run around them, but not every script's font has them (the Han
 // font has no Latin digits): those the run's font lacks are drawn in the Latin font instead.
-void TextRenderer::SplitUncovered(Paragraph& p, bool bold) {
+void TextRenderer::SplitUncovered(std::string_view textUtf8, std::vector<TextRun>& runs, bool bold) {
     TTF_Font* latin = fonts_.Probe(TextScript::Latin, 16, bold);
     std::vector<TextRun> out;
     auto append = [&](TextScript script, size_t b, size_t e) {
         if (!out.empty() && out.back().script == script && out.back().end == b) out.back().end = e;
         else out.push_back({script, b, e});
     };
-    for (const TextRun& run : p.runs) {
+    for (const TextRun& run : runs) {
         TTF_Font* font = run.script == TextScript::Latin ? nullptr : fonts_.Probe(run.script, 16, bold);
         if (!font || !latin || font == latin || !fonts_.HasFont(run.script, bold)) {
             append(run.script, run.begin, run.end);
@@ -142,7 +144,7 @@ void TextRenderer::SplitUncovered(Paragraph& p, bool bold) {
         size_t pos = run.begin;
         while (pos < run.end) {
             size_t b = pos;
-            uint32_t cp = text::DecodeUtf8(p.text, pos);
+            uint32_t cp = text::DecodeUtf8(textUtf8, pos);
             TextScript script = run.script;
             if (text::ClassifyCodepoint(cp).neutral && !IsIgnorable(cp) && !TTF_GlyphIsProvided32(font, cp) &&
                 TTF_GlyphIsProvided32(latin, cp)) {
@@ -151,7 +153,7 @@ void TextRenderer::SplitUncovered(Paragraph& p, bool bold) {
             append(script, b, pos);
         }
     }
-    p.runs = std::move(out);
+    runs = std::move(out);
 }
 
 TextLayoutResult TextRenderer::Layout(std::string_view text, const TextStyle& style, int boxWidth, int boxHeight) {
@@ -305,6 +307,20 @@ void TextRenderer::AddLine(const Paragraph& p, size_t begin, size_t end, const T
     end = TrimTrailingSpaces(p.text, begin, end);
     TTF_Font* latin = FontFor(TextScript::Latin, pixelSize, style.bold);
     if (!latin) return;  // no font at all: logged by the registry, nothing to draw
+    const std::string* lineText = &p.text;
+    const std::vector<TextRun>* lineRuns = &p.runs;
+    std::string visual;
+    std::vector<TextRun> visualRuns;
+    if (p.bidi) {
+        // Broken in reading order; now this line alone goes into visual order.
+        visual = p.bidi->VisualLine(begin, end);
+        visualRuns = text::SplitScriptRuns(visual);
+        SplitUncovered(visual, visualRuns, style.bold);
+        lineText = &visual;
+        lineRuns = &visualRuns;
+        begin = 0;
+        end = visual.size();
+    }
     TextLine line;
     int descent = 0;
     auto useMetrics = [&](TTF_Font* font) {
@@ -313,14 +329,14 @@ void TextRenderer::AddLine(const Paragraph& p, size_t begin, size_t end, const T
     };
     // Every line is at least as tall as the Latin font's, so lines in different languages sit alike.
     useMetrics(latin);
-    for (const TextRun& r : p.runs) {
+    for (const TextRun& r : *lineRuns) {
         size_t rb = std::max(begin, r.begin), re = std::min(end, r.end);
         if (rb >= re) continue;
         TTF_Font* font = FontFor(r.script, pixelSize, style.bold);
         if (!font) continue;
         TextSegment seg;
         seg.script = r.script;
-        seg.text = p.text.substr(rb, re - rb);
+        seg.text = lineText->substr(rb, re - rb);
         int h = 0;
         if (TTF_SizeUTF8(font, seg.text.c_str(), &seg.width, &h) != 0) continue;
         seg.x = line.width;

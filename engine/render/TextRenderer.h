@@ -1,9 +1,11 @@
 #pragma once
 // Lays text out in a rectangle and draws it into RGBA pixels. A paragraph is split into runs by
 // script, each run shaped by HarfBuzz (through SDL_ttf) with its own font and script tag; lines break
-// at spaces, and anywhere between Han characters. Arabic in reading order is first joined and
-// reordered (see TextStyle::shapeArabic); Arabic that arrives already shaped is drawn left to right
-// as it stands, and right-to-left paragraphs fill their lines from the right end of the visual order.
+// at spaces, and anywhere between Han characters. Arabic in reading order is joined, broken into
+// lines in reading order, and each line put in visual order (see TextStyle::shapeArabic). Arabic that
+// arrives already shaped and in visual order is drawn left to right as it stands; with rtl its lines
+// are filled from the right end of the visual order, where the reading starts.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +16,9 @@
 #include "engine/render/TextStyle.h"
 
 namespace rv {
+namespace text {
+class BidiParagraph;
+}
 
 /// A piece of a line in one script, in visual order, x in pixels from the line's left end.
 struct TextSegment {
@@ -55,12 +60,13 @@ public:
 
 private:
     struct Paragraph {
-        std::string text;
+        std::string text;  // in visual order, or in reading order when bidi is set
         std::vector<TextRun> runs;
-        bool fillFromEnd = false;  // right-to-left: the first line is taken from the visual end
+        bool fillFromEnd = false;  // visual right-to-left text: the first line is taken from its end
+        std::shared_ptr<const text::BidiParagraph> bidi;  // Arabic typed in reading order
     };
     void Prepare(std::string_view text, const TextStyle& style);
-    void SplitUncovered(Paragraph& paragraph, bool bold);
+    void SplitUncovered(std::string_view text, std::vector<TextRun>& runs, bool bold);
     TextLayoutResult LayoutAt(const TextStyle& style, int pixelSize, int boxWidth, int boxHeight);
     void LayoutParagraph(const Paragraph& paragraph, const TextStyle& style, int pixelSize, int maxWidth,
                          TextLayoutResult& out);

@@ -243,6 +243,26 @@ TEST_F(TextRendererTest, RightToLeftLinesStartAtTheRightWithTheFirstWords) {
     ASSERT_EQ(fromTable.lines.size(), layout.lines.size());
     for (size_t i = 0; i < layout.lines.size(); ++i) EXPECT_EQ(LineText(fromTable.lines[i]), LineText(layout.lines[i]));
 
+    // Typed in reading order, a Latin phrase that line breaks cut keeps its words in order, line
+    // after line (each line is put in visual order on its own).
+    TextLayoutResult island = renderer.Layout("اجمع Gold Coins Every Day في اللعبة", rtl, 200, 0);
+    std::string latinWords;
+    int linesWithLatin = 0;
+    for (const TextLine& line : island.lines) {
+        bool any = false;
+        for (const TextSegment& seg : line.segments) {
+            if (seg.script != S::Latin) continue;
+            for (char c : seg.text) {
+                if (c != ' ' || (!latinWords.empty() && latinWords.back() != ' ')) latinWords += c;
+            }
+            if (!latinWords.empty() && latinWords.back() != ' ') latinWords += ' ';
+            any = true;
+        }
+        linesWithLatin += any;
+    }
+    EXPECT_GE(linesWithLatin, 2);
+    EXPECT_EQ(latinWords, "Gold Coins Every Day ");
+
     // Latin text in a right-to-left screen keeps its own line order, only its alignment follows.
     TextLayoutResult latin = renderer.Layout("Best score so far", rtl, 150, 0);
     ASSERT_GE(latin.lines.size(), 2u);
