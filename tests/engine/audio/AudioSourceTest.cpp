@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -68,6 +69,21 @@ TEST_F(AudioSourceTest, ClipsLoadByPathWithoutExtensionOnceAndAreCached) {
     EXPECT_EQ(AudioClip::Load("Sounds/SFX/beep"), beep);  // the same decoded clip, not a second copy
     EXPECT_EQ(AudioClip::Load("Sounds/SFX/beep.wav")->length(), beep->length());
     EXPECT_EQ(log::ProblemCount(), 0);
+}
+
+TEST_F(AudioSourceTest, AnOggClipIsTakenBeforeAWavOfTheSameName) {
+    // The game ships WAV files made at build time; OGG is for sounds added by hand. sox encodes one.
+    const std::string ogg = root + "/Sounds/SFX/beep.ogg";
+    const std::string cmd = "sox -n -r 44100 -c 1 '" + ogg + "' synth 0.4 sine 660 2>/dev/null";
+    if (std::system(cmd.c_str()) != 0 || !fs::exists(ogg)) GTEST_SKIP() << "no sox with OGG output here";
+    auto clip = AudioClip::Load("Sounds/SFX/beep");
+    ASSERT_TRUE(clip);
+    EXPECT_NEAR(clip->length(), 0.4f, 0.01f);  // the OGG, not the 0.25 s WAV beside it
+    AudioSource& s = world->CreateObject("Speaker").AddComponent<AudioSource>();
+    s.SetClip(clip);
+    s.Play();
+    Frames(1);
+    EXPECT_EQ(Mix_GetChunk(s.mixerChannel()), clip->chunk());
 }
 
 TEST_F(AudioSourceTest, AMissingOrOutsideClipIsNothingWithOneLogLine) {
