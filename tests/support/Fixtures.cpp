@@ -16,6 +16,8 @@ void WorldTest::SetUp() {
     log::SetEchoToStderr(std::getenv("ROVANTA_TEST_LOG") != nullptr);
     log::ResetProblemCount();
     paths::SetAssetRoot(ROVANTA_TEST_ASSET_DIR);
+    dataDir = std::make_unique<TempDir>();
+    paths::SetDataDir(dataDir->path());
     Time::Reset();
     Input::Reset();
     random::Seed(1);
