@@ -152,7 +152,7 @@ void Echo(const Instrument& in, std::vector<double>& buf, bool wrap) {
 
 }  // namespace
 
-Rendered Render(const SoundScript& s) {
+Rendered Render(const SoundScript& s, const std::string& solo) {
     const bool wrap = s.music;
     long frames;
     if (wrap) {
@@ -174,6 +174,7 @@ Rendered Render(const SoundScript& s) {
     unsigned noise = s.seed * 2654435761u + 1u;
     for (size_t i = 0; i < s.instruments.size(); ++i) {
         const Instrument& in = s.instruments[i];
+        if (!solo.empty() && in.name != solo) continue;
         std::vector<double> buf(size_t(frames), 0.0);
         bool any = false;
         for (const Note& n : s.notes) {
@@ -213,7 +214,10 @@ Rendered Render(const SoundScript& s) {
     }
     double loud = 0;
     for (double v : mix) loud = std::max(loud, std::abs(v));
-    const double gain = loud > 0 ? s.peak / loud : 0;
+    double gain = loud > 0 ? s.peak / loud : 0;
+    // A solo keeps the level the whole mix sets, so it shows its share of the mix.
+    if (!solo.empty()) gain = Render(s).gain;
+    out.gain = gain;
     out.samples.resize(mix.size());
     for (size_t k = 0; k < mix.size(); ++k) out.samples[k] = float(mix[k] * gain);
     return out;

@@ -1,5 +1,6 @@
 #pragma once
 // Turns a sound description into samples.
+#include <string>
 #include <vector>
 
 #include "tools/synth/SoundScript.h"
@@ -11,11 +12,14 @@ constexpr int kSampleRate = 44100;
 struct Rendered {
     int channels = 1;
     std::vector<float> samples;  // interleaved, -1..1
+    double gain = 1;             // the scale normalising applied
     double Seconds() const { return double(samples.size()) / channels / kSampleRate; }
 };
 
 /// Renders every note. Music is rendered around its loop: whatever rings past the end (release
 /// tails, echoes, filter memory) comes back in at the start, so the last sample runs on into the first.
-Rendered Render(const SoundScript& script);
+/// With `solo` set, only that instrument is heard, at the level it has in the whole mix (for
+/// balancing a tune by ear or by meter).
+Rendered Render(const SoundScript& script, const std::string& solo = {});
 
 }  // namespace synth

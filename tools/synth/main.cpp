@@ -1,5 +1,6 @@
 // rovanta_synth: makes one sound of the game from its text description.
 //   rovanta_synth sounds/sfx/gatherCoin.txt assets/Sounds/SFX/gatherCoin.wav
+//   rovanta_synth --solo lead sounds/music/driveMusic.txt /tmp/lead.wav   (one instrument, at its mix level)
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -11,8 +12,14 @@
 #include "tools/synth/WavFile.h"
 
 int main(int argc, char** argv) {
+    std::string solo;
+    if (argc == 5 && std::string(argv[1]) == "--solo") {
+        solo = argv[2];
+        argv += 2;
+        argc -= 2;
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: rovanta_synth DESCRIPTION.txt OUT.wav\n");
+        std::fprintf(stderr, "usage: rovanta_synth [--solo INSTRUMENT] DESCRIPTION.txt OUT.wav\n");
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);
@@ -28,7 +35,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", argv[1], error.c_str());
         return 1;
     }
-    const synth::Rendered sound = synth::Render(script);
+    const synth::Rendered sound = synth::Render(script, solo);
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(argv[2]).parent_path(), ec);
     if (!synth::WriteWav(argv[2], sound)) return 1;
