@@ -96,6 +96,7 @@ private:
         float lastRot = 0;
         Vec2 movedByCode;
         Vec2 codeVelocity;
+        bool warnedPose = false;  // logged once that the transform is not a number
     };
 
     bool isTrigger_ = false;

@@ -14,6 +14,8 @@ namespace {
 
 // A ray longer than this is cut to it: far beyond any scene, short enough for float maths.
 constexpr float kLongestRay = 1.0e5f;
+// Shorter than this, only the shapes the ray starts in are hit.
+constexpr float kShortestRay = 1.0e-6f;
 
 bool Passes(const Collider2D* c, uint32_t layerMask) {
     if (!c) return false;
@@ -118,7 +120,9 @@ int Physics2D::RaycastAll(Vec2 origin, Vec2 direction, float distance, uint32_t 
                           std::vector<RaycastHit2D>& out) {
     out.clear();
     const Vec2 dir = direction.Normalized();
+    // Box2D aborts on a ray that is not a number or has no length.
     if (dir.SqrLength() == 0 || !(distance >= 0) || maxHits <= 0) return 0;
+    if (!std::isfinite(origin.x) || !std::isfinite(origin.y)) return 0;
     distance = std::min(distance, kLongestRay);
     PhysicsWorld& pw = PhysicsWorld::Get();
     pw.SyncTransforms();
@@ -135,7 +139,7 @@ int Physics2D::RaycastAll(Vec2 origin, Vec2 direction, float distance, uint32_t 
     SortByCreation(inside);
     for (Collider2D* c : inside) out.push_back(MakeHit(c, origin, -dir, 0, 0));
 
-    if (distance > 0) {
+    if (distance > kShortestRay) {
         RayCollector rays(out, layerMask, distance);
         const Vec2 end = origin + dir * distance;
         world.RayCast(&rays, {origin.x, origin.y}, {end.x, end.y});
@@ -175,7 +179,7 @@ Collider2D* Physics2D::OverlapCircle(Vec2 centre, float radius, uint32_t layerMa
 
 int Physics2D::OverlapCircleAll(Vec2 centre, float radius, std::vector<Collider2D*>& out, uint32_t layerMask) {
     out.clear();
-    if (!(radius > 0)) return 0;
+    if (!(radius > 0) || !std::isfinite(radius) || !std::isfinite(centre.x) || !std::isfinite(centre.y)) return 0;
     PhysicsWorld& pw = PhysicsWorld::Get();
     pw.SyncTransforms();
     b2CircleShape probe;

@@ -30,6 +30,17 @@ struct Pose {
 
 Pose PoseOf(const Transform& t) { return {t.position().xy(), t.rotation()}; }
 
+bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool Finite(const Pose& p) { return Finite(p.p) && std::isfinite(p.deg); }
+
+// Box2D aborts on a position that is not a number; such an object keeps its body where it was.
+bool CheckPose(const Pose& p, const GameObject& go, bool& warned) {
+    if (Finite(p)) return true;
+    if (!warned) RV_LOG_WARN("PHYSICS", "\"%s\" is at a position that is not a number; its body stays put", go.name().c_str());
+    warned = true;
+    return false;
+}
+
 b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
 
 int ClampLayer(int layer) { return layer < 0 || layer > 31 ? 0 : layer; }
@@ -90,7 +101,10 @@ public:
     void Polygon(const Vec2* points, int count) override {
         b2Vec2 mapped[b2_maxPolygonVertices], hull[b2_maxPolygonVertices];
         count = std::min(count, int(b2_maxPolygonVertices));
-        for (int i = 0; i < count; ++i) mapped[i] = map_.Map(points[i]);
+        for (int i = 0; i < count; ++i) {
+            mapped[i] = map_.Map(points[i]);
+            if (!mapped[i].IsValid()) return;  // a scale or corner that is not a number
+        }
         const int n = ConvexHull(mapped, count, hull);
         if (n < 3) return;  // scaled to nothing (a pop-in tween starting at 0): no shape yet
         b2PolygonShape shape;
@@ -102,12 +116,13 @@ public:
         if (!(r > b2_linearSlop * 0.5f)) return;
         b2CircleShape shape;
         shape.m_p = map_.Map(centre);
+        if (!shape.m_p.IsValid() || !std::isfinite(r)) return;
         shape.m_radius = r;
         Add(shape);
     }
     void Edge(Vec2 a, Vec2 b) override {
         const b2Vec2 pa = map_.Map(a), pb = map_.Map(b);
-        if (b2DistanceSquared(pa, pb) < b2_linearSlop * b2_linearSlop) return;
+        if (!pa.IsValid() || !pb.IsValid() || !(b2DistanceSquared(pa, pb) >= b2_linearSlop * b2_linearSlop)) return;
         b2EdgeShape shape;
         shape.SetTwoSided(pa, pb);
         Add(shape);
@@ -286,7 +301,8 @@ Rigidbody2D* PhysicsWorld::FindHost(const Collider2D& c) const {
 }
 
 void PhysicsWorld::CreateBody(Rigidbody2D& rb) {
-    const Pose pose = PoseOf(rb.transform());
+    Pose pose = PoseOf(rb.transform());
+    if (!CheckPose(pose, rb.gameObject(), rb.rt_.warnedPose)) pose = {};
     b2BodyDef def;
     switch (rb.type_) {
         case RigidbodyType2D::Dynamic: def.type = b2_dynamicBody; break;
@@ -295,8 +311,8 @@ void PhysicsWorld::CreateBody(Rigidbody2D& rb) {
     }
     def.position = ToB2(pose.p);
     def.angle = pose.deg * kDeg2Rad;
-    def.linearVelocity = ToB2(rb.velocity_);
-    def.angularVelocity = rb.angularVelocity_ * kDeg2Rad;
+    def.linearVelocity = Finite(rb.velocity_) ? ToB2(rb.velocity_) : b2Vec2(0, 0);
+    def.angularVelocity = std::isfinite(rb.angularVelocity_) ? rb.angularVelocity_ * kDeg2Rad : 0;
     def.linearDamping = rb.drag_;
     def.angularDamping = rb.angularDrag_;
     def.gravityScale = rb.gravityScale_;
@@ -340,6 +356,7 @@ void PhysicsWorld::Build(Collider2D& c) {
         host->rt_.massDirty = massDirty_ = true;
     } else {
         hostPose = PoseOf(c.transform());
+        if (!CheckPose(hostPose, go, c.rt_.warnedPose)) hostPose = {};
         b2BodyDef def;
         def.type = b2_staticBody;
         def.position = ToB2(hostPose.p);
@@ -443,6 +460,7 @@ void PhysicsWorld::SyncTransforms() {
         }
         const Pose pose = PoseOf(rb->transform());
         if (pose.p == rb->rt_.lastPos && pose.deg == rb->rt_.lastRot) continue;
+        if (!CheckPose(pose, rb->gameObject(), rb->rt_.warnedPose)) continue;
         // Code moved the object: the body goes there (a teleport, velocity kept).
         rb->rt_.movedByCode += pose.p - rb->rt_.lastPos;
         rb->rt_.lastPos = pose.p;
@@ -463,7 +481,7 @@ void PhysicsWorld::SyncTransforms() {
         }
         if (c.rt_.ownBody) {
             const Pose pose = PoseOf(c.transform());
-            if (pose.p != c.rt_.lastPos || pose.deg != c.rt_.lastRot) {
+            if ((pose.p != c.rt_.lastPos || pose.deg != c.rt_.lastRot) && CheckPose(pose, c.gameObject(), c.rt_.warnedPose)) {
                 c.rt_.movedByCode += pose.p - c.rt_.lastPos;
                 c.rt_.lastPos = pose.p;
                 c.rt_.lastRot = pose.deg;

@@ -2,11 +2,21 @@
 
 #include <box2d/box2d.h>
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace rv {
 namespace {
+// Box2D aborts on values that are not numbers: they are refused with a log line.
+bool Finite(const Rigidbody2D& rb, Vec2 v, const char* what) {
+    if (std::isfinite(v.x) && std::isfinite(v.y)) return true;
+    RV_LOG_WARN("PHYSICS", "%s of \"%s\" is not a number; ignored", what, rb.gameObject().name().c_str());
+    return false;
+}
+
 b2BodyType ToB2(RigidbodyType2D t) {
     switch (t) {
         case RigidbodyType2D::Kinematic: return b2_kinematicBody;
@@ -57,6 +67,7 @@ Vec2 Rigidbody2D::velocity() const {
 }
 
 void Rigidbody2D::SetVelocity(Vec2 v) {
+    if (!Finite(*this, v, "velocity")) return;
     velocity_ = v;
     if (rt_.body) rt_.body->SetLinearVelocity({v.x, v.y});
     if (rt_.hasMove) rt_.savedVelocity = v;
@@ -67,6 +78,7 @@ float Rigidbody2D::angularVelocity() const {
 }
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
+    if (!Finite(*this, {degreesPerSecond, 0}, "angular velocity")) return;
     angularVelocity_ = degreesPerSecond;
     if (rt_.body) rt_.body->SetAngularVelocity(degreesPerSecond * kDeg2Rad);
 }
@@ -97,6 +109,7 @@ float Rigidbody2D::rotation() const {
 }
 
 void Rigidbody2D::MovePosition(Vec2 worldPosition) {
+    if (!Finite(*this, worldPosition, "move target")) return;
     rt_.hasMove = true;
     rt_.moveTarget = worldPosition;
 }
@@ -107,6 +120,7 @@ void Rigidbody2D::MoveRotation(float degrees) {
 }
 
 void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
+    if (!Finite(*this, force, "force")) return;
     if (!rt_.body && rt_.index >= 0) PhysicsWorld::Get().BuildPending();
     if (!rt_.body) return;
     if (mode == ForceMode2D::Impulse)

@@ -116,6 +116,7 @@ private:
         Vec2 savedVelocity;       // the body's own velocity while a move takes its place
         float savedAngular = 0;   // radians per second
         bool massDirty = false;
+        bool warnedPose = false;  // logged once that the transform is not a number
     };
 
     RigidbodyType2D type_ = RigidbodyType2D::Dynamic;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/Log.h"
+
 #include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "tests/engine/physics/PhysicsFixture.h"
@@ -283,6 +285,49 @@ TEST_F(PhysicsBodies, PolygonsOfManyCornersAndHollowOnesKeepTheirOutline) {
     Seconds(3);
     EXPECT_NEAR(ball.transform().position().y, 0.9f, 0.03f) << "in the cup, not on its rim";
     EXPECT_NEAR(wheel.transform().position().y, 0.5f, 0.03f);
+}
+
+}  // namespace
+}  // namespace rv
+
+namespace rv {
+namespace {
+
+TEST_F(PhysicsBodies, BadShapesAndPositionsAreRefusedWithOneLogLine) {
+    Ground(0);
+    // Scaled to nothing (a pop-in about to start): no shape, no complaint; it takes shape later.
+    GameObject& pop = Box(0, 0.5f, "Pop");
+    pop.GetComponent<Rigidbody2D>()->SetGravityScale(0);
+    pop.transform().SetLocalScale({0, 0, 1});
+    Frames(3);
+    EXPECT_EQ(log::ProblemCount(), 0);
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 0.7f}), nullptr);
+    pop.transform().SetLocalScale({1, 1, 1});
+    Frames(3);
+    ASSERT_NE(Physics2D::OverlapPoint({0, 0.7f}), nullptr);
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 0.7f})->gameObject().name(), "Pop");
+
+    // A polygon of two corners: one line, nothing built.
+    GameObject& flat = world->CreateObject("Flat");
+    flat.AddComponent<PolygonCollider2D>(std::vector<Vec2>{{0, 0}, {1, 0}});
+    Frames(3);
+    EXPECT_EQ(log::ProblemCount(), 1);
+
+    // An object sent to a position that is not a number keeps its body, and says so once.
+    GameObject& lost = Box(5, 2, "Lost");
+    Frames(2);
+    lost.transform().SetPosition({std::nanf(""), 2, 0});
+    Frames(10);
+    EXPECT_EQ(log::ProblemCount(), 2);
+    lost.GetComponent<Rigidbody2D>()->SetVelocity({std::nanf(""), 0});
+    EXPECT_EQ(log::ProblemCount(), 3);
+
+    // Rays that are not numbers, or have no length, find nothing.
+    EXPECT_FALSE(Physics2D::Raycast({std::nanf(""), 0}, {1, 0}));
+    EXPECT_FALSE(Physics2D::Raycast({0, 5}, {0, -1}, 1e-30f));
+    EXPECT_FALSE(Physics2D::Raycast({0, 5}, {std::nanf(""), -1}));
+    EXPECT_EQ(Physics2D::OverlapCircle({std::nanf(""), 0}, 1), nullptr);
+    EXPECT_TRUE(Physics2D::Raycast({0, 5}, {0, -1}));
 }
 
 }  // namespace
