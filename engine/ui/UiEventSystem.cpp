@@ -196,7 +196,6 @@ void UiEventSystem::AfterUpdate(float, float) {
         if (Input::GetMouseButtonDown(0)) Press(kMousePointerId, pos);
         if (Pointer* p = Find(kMousePointerId); p && pos != p->data.position) Move(*p, pos);
         if (Input::GetMouseButtonUp(0) || (!held && Find(kMousePointerId))) Release(kMousePointerId, pos, false);
-        mouseWasHeld_ = held;
     }
     // Lifted fingers the input no longer reports (a scene switch, a lost focus) let go without a click.
     for (size_t i = 0; i < pointers_.size();) {

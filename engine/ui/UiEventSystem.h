@@ -51,7 +51,6 @@ private:
 
     std::vector<Pointer> pointers_;
     std::vector<PointerHandler*> scratch_;
-    bool mouseWasHeld_ = false;
 };
 
 }  // namespace rv

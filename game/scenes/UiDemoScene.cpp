@@ -9,8 +9,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/PressScale.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
 
@@ -62,17 +62,6 @@ private:
     static constexpr float kTimerSeconds = 4;
     static constexpr float kBackdropWidth = 19.2f;  // world units of the drawing
 };
-
-// A press effect: grow to 1.1 while held, back to 1 over 0.2 s.
-void AddPressEffect(Button& b) {
-    Handle<GameObject> go = &b.gameObject();
-    b.onPress.AddListener([go] {
-        if (go) tween::Scale(*go.Get(), 1.1f, 0.2f);
-    });
-    b.onRelease.AddListener([go] {
-        if (go) tween::Scale(*go.Get(), 1.0f, 0.2f);
-    });
-}
 
 void BuildWorld(World& w, UiDemoController& ctl) {
     GameObject& camGO = w.CreateObject("Main Camera");
@@ -155,7 +144,7 @@ void BuildControls(GameObject& canvas, UiDemoController& ctl) {
                                               {60, 170}, {360, 128});
     Label& caption = UiFactory::Text(play.gameObject(), "Caption", "Play", 60, {0.5f, 0.5f}, {0, 6}, {320, 110}, kCloud);
     caption.bold = true;
-    AddPressEffect(play);
+    play.gameObject().AddComponent<PressScale>(1.1f);
     Handle<UiDemoController> c = &ctl;
     play.onClick.AddListener([c] {
         if (c) c->OnPlayTapped();
@@ -204,7 +193,7 @@ void BuildTiles(GameObject& canvas) {
     SpritePtr tileSprite = Sprites::Load("UiDemo/tile");
     for (int i = 0; i < 10; ++i) {
         Button& tile = UiFactory::ButtonWithImage(content, "Tile", tileSprite, {0.5f, 0.5f}, {0, 0}, {200, 220});
-        AddPressEffect(tile);
+        tile.gameObject().AddComponent<PressScale>(1.1f);
         Image& pic = UiFactory::Picture(tile.gameObject(), "Picture", Sprites::Load(pictures[i % 5]), {0.5f, 0.5f},
                                         {0, 22}, {120, 120});
         pic.preserveAspect = true;
