@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "game/core/Constants.h"
+
+namespace rovanta {
+namespace {
+
+// Every sound the game asks for is made at build time into the asset folder.
+class GameSoundsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rv::log::SetEchoToStderr(std::getenv("ROVANTA_TEST_LOG") != nullptr);
+        rv::log::ResetProblemCount();
+        rv::paths::SetAssetRoot(ROVANTA_TEST_ASSET_DIR);
+        rv::AudioDevice::SetHeadless(true);
+    }
+};
+
+struct Pcm {
+    int channels = 0, rate = 0, bits = 0;
+    std::vector<int16_t> samples;
+};
+
+Pcm ReadWav(const std::string& file) {
+    Pcm p;
+    std::ifstream in(file, std::ios::binary);
+    char id[4];
+    uint32_t size = 0;
+    in.read(id, 4).read(reinterpret_cast<char*>(&size), 4).read(id, 4);
+    while (in.read(id, 4) && in.read(reinterpret_cast<char*>(&size), 4)) {
+        if (std::memcmp(id, "fmt ", 4) == 0) {
+            std::vector<char> fmt(size);
+            in.read(fmt.data(), size);
+            p.channels = *reinterpret_cast<uint16_t*>(&fmt[2]);
+            p.rate = int(*reinterpret_cast<uint32_t*>(&fmt[4]));
+            p.bits = *reinterpret_cast<uint16_t*>(&fmt[14]);
+        } else if (std::memcmp(id, "data", 4) == 0) {
+            p.samples.resize(size / 2);
+            in.read(reinterpret_cast<char*>(p.samples.data()), size);
+        } else {
+            in.seekg(size, std::ios::cur);
+        }
+    }
+    return p;
+}
+
+double Peak(const Pcm& p) {
+    int m = 0;
+    for (int16_t s : p.samples) m = std::max(m, std::abs(int(s)));
+    return m / 32768.0;
+}
+
+TEST_F(GameSoundsTest, EveryEffectIsShortCleanAndGentle) {
+    // Name, and the volume its callers play it at: quiet callers get louder files.
+    const struct {
+        const char* name;
+        float volume;
+    } effects[] = {{"buttonTap2", 1},     {"buttonTap4", 0.2f}, {"driveButtonTap", 1}, {"ferryButtonTap", 1},
+                   {"failUnlock", 1},     {"successUnlock", 1}, {"coinsPurchase", 1},  {"gatherCoin", 0.1f},
+                   {"plusOne", 0.05f},    {"hopperJump", 0.1f}, {"hopperCrash", 1},    {"powerUp", 0.2f},
+                   {"powerUp2", 0.2f},    {"arrowTick", 0.5f}};
+    for (const auto& e : effects) {
+        const std::string path = std::string("Sounds/SFX/") + e.name;
+        auto clip = rv::AudioClip::Load(path);
+        ASSERT_TRUE(clip) << e.name;
+        EXPECT_GT(clip->length(), 0.02f) << e.name;
+        EXPECT_LT(clip->length(), 1.5f) << e.name;
+        const Pcm pcm = ReadWav(rv::paths::AssetRoot() + "/" + path + ".wav");
+        EXPECT_EQ(pcm.bits, 16) << e.name;
+        // Heard at the caller's volume, no effect comes out louder than half of full scale.
+        EXPECT_LE(Peak(pcm) * e.volume, 0.5) << e.name;
+        EXPECT_GE(Peak(pcm), 0.3) << e.name;
+        // It ends on silence, so stopping or finishing never clicks.
+        EXPECT_LT(std::abs(pcm.samples.back()), 64) << e.name;
+    }
+    // The wheel's arrow ticks many times a second during a fast spin.
+    EXPECT_LT(rv::AudioClip::Load("Sounds/SFX/arrowTick")->length(), 0.05f);
+    EXPECT_EQ(rv::log::ProblemCount(), 0);
+}
+
+TEST_F(GameSoundsTest, EveryTuneLoopsWithoutAClick) {
+    for (const char* name : {Constants::MainMusicKey, Constants::DriveMusicKey, Constants::FerryMusicKey}) {
+        const std::string path = std::string("Sounds/Music/") + name;
+        auto clip = rv::AudioClip::Load(path);
+        ASSERT_TRUE(clip) << name;
+        EXPECT_GE(clip->length(), 30.0f) << name;
+        EXPECT_LE(clip->length(), 90.0f) << name;
+        const Pcm pcm = ReadWav(rv::paths::AssetRoot() + "/" + path + ".wav");
+        ASSERT_EQ(pcm.channels, 2) << name;
+        EXPECT_LE(Peak(pcm), 0.4) << name;
+        // Across the seam (last frame to first) the wave steps no more than it does between
+        // neighbouring samples in the loudest part of the tune.
+        const size_t frames = pcm.samples.size() / 2;
+        for (int c = 0; c < 2; ++c) {
+            int largest = 0;
+            for (size_t i = 1; i < frames; ++i)
+                largest = std::max(largest, std::abs(pcm.samples[i * 2 + c] - pcm.samples[(i - 1) * 2 + c]));
+            const int seam = std::abs(pcm.samples[size_t(c)] - pcm.samples[(frames - 1) * 2 + c]);
+            EXPECT_LE(seam, largest / 4) << name << " channel " << c;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace rovanta
