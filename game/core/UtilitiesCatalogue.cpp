@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "game/core/Constants.h"
@@ -59,11 +60,15 @@ std::optional<int32_t> ParsePrice(std::string_view text) {
     return value;
 }
 
-// Each bad line is reported once per run of the game, not on every visit to the shop.
-void WarnSkippedLine(const char* path, size_t lineNumber, std::string_view line, const char* why) {
+// Each fault of a list is reported once per run of the game, not on every visit to the shop.
+bool FirstReport(const char* path, size_t lineNumber, std::string_view line) {
     static std::set<std::string> reported;
-    std::string id = std::string(path) + '\n' + std::to_string(lineNumber) + '\n' + std::string(line);
-    if (!reported.insert(std::move(id)).second) return;
+    std::string id = rv::paths::AssetRoot() + '\n' + path + '\n' + std::to_string(lineNumber) + '\n' + std::string(line);
+    return reported.insert(std::move(id)).second;
+}
+
+void WarnSkippedLine(const char* path, size_t lineNumber, std::string_view line, const char* why) {
+    if (!FirstReport(path, lineNumber, line)) return;
     RV_LOG_WARN("CATALOGUE", "%s line %zu skipped (%s): \"%.*s\"", path, lineNumber, why, int(line.size()),
                 line.data());
 }
@@ -73,7 +78,7 @@ template <typename Make>
 void ReadCatalogue(const char* path, size_t fieldCount, Make make) {
     const auto lines = Utilities::LoadTextLinesFromFile(path);
     if (!lines) {
-        RV_LOG_WARN("CATALOGUE", "%s is missing; the list is empty", path);
+        if (FirstReport(path, 0, {})) RV_LOG_WARN("CATALOGUE", "%s is missing; the list is empty", path);
         return;
     }
     for (size_t i = 0; i < lines->size(); ++i) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "engine/render/TextBidi.h"
 #include "engine/render/TextScript.h"
 #include "engine/store/PrefsStore.h"
@@ -24,6 +25,9 @@ namespace {
 
 constexpr const char* kTablesFolder = "Localization/";
 constexpr const char* kArabicCode = "AR";
+constexpr uint32_t kHamza = 0x0621;
+constexpr uint32_t kHamzaIsolatedForm = 0xFE80;
+constexpr uint32_t kTatweel = 0x0640;
 
 // Vowel marks and the other combining signs written over and under Arabic letters (fathatan to
 // the wavy hamza below, and the superscript alef). The game's Arabic is shown without them.
@@ -56,7 +60,17 @@ std::string ShapeArabic(std::string_view text) {
     for (size_t start = 0;;) {
         const size_t feed = plain.find('\n', start);
         const std::string_view line = std::string_view(plain).substr(start, feed - start);
-        shaped += rv::text::ShapeArabicParagraph(line, /*rtl=*/true);
+        const std::string visual = rv::text::ShapeArabicParagraph(line, /*rtl=*/true);
+        for (size_t pos = 0; pos < visual.size();) {
+            const uint32_t cp = rv::text::DecodeUtf8(visual, pos);
+            // The shaper leaves the hamza, which never joins, in its reading form; the text display
+            // would take a line holding one for unshaped Arabic and reorder it once more. The hamza
+            // has a single display form. The tatweel only stretches a joint and has none: it goes.
+            if (cp == kHamza)
+                rv::text::AppendUtf8(shaped, kHamzaIsolatedForm);
+            else if (cp != kTatweel)
+                rv::text::AppendUtf8(shaped, cp);
+        }
         if (feed == std::string::npos) break;
         shaped.push_back('\n');
         start = feed + 1;
@@ -76,7 +90,7 @@ const std::string& ShownKey(std::string_view key) {
 // A missing or empty table is tried again on every lookup; say so once per language.
 void WarnEmptyTable(const std::string& code) {
     static std::set<std::string> reported;
-    if (reported.insert(code).second)
+    if (reported.insert(rv::paths::AssetRoot() + '\n' + code).second)
         RV_LOG_WARN("LOCALIZATION", "no texts for language \"%s\"; the screens show text keys", code.c_str());
 }
 
