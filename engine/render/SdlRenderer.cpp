@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/render/SoftwareQuad.h"
 
 namespace rv {
 
@@ -139,6 +140,8 @@ public:
                 SDL_RenderCopyExF(r_, drawn, &s, &d, 0, nullptr, SDL_RendererFlip(flip));
             return;
         }
+        // Turned, in the software renderer: straight into the target's pixels.
+        if (tex && software_ && BlitTurned(*texture, src, c, tint)) return;
         // A rectangle turned by a multiple of 90 degrees: SDL's software renderer takes two triangles
         // with upright edges for a plain copy and loses the turn of their texture, so this case is a
         // turned copy instead.
@@ -255,6 +258,27 @@ private:
         const std::vector<uint8_t>& px = t.pixels();
         for (size_t i = 3; i < px.size() && g.opaque; i += 4) g.opaque = px[i] == 255;
         return tex;
+    }
+
+    // Draws a turned texture rect into the software target's pixels; false when they cannot be reached.
+    bool BlitTurned(const Texture& t, Rect src, const Vec2 c[4], Color tint) {
+        SDL_Surface* s = surface_;
+        if (!s)
+            if (SDL_Window* w = SDL_RenderGetWindow(r_)) s = SDL_GetWindowSurface(w);
+        if (!s || (s->format->format != SDL_PIXELFORMAT_ARGB8888 && s->format->format != SDL_PIXELFORMAT_RGB888))
+            return false;
+        SDL_RenderFlush(r_);  // what SDL has queued lands first
+        if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+        const PixelTarget target{static_cast<uint32_t*>(s->pixels), s->pitch / 4, s->w, s->h};
+        const Rect clip = CurrentClip();
+        const int H = s->h;
+        const PixelBox box{int(std::lround(clip.x)), H - int(std::lround(clip.y + clip.h)),
+                           int(std::lround(clip.x + clip.w)), H - int(std::lround(clip.y))};
+        Vec2 down[4];
+        for (int i = 0; i < 4; ++i) down[i] = {c[i].x, float(H) - c[i].y};
+        BlitQuad(target, box, t, src, down, tint, t.smooth);
+        if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+        return true;
     }
 
     // Colour and alpha modulation, and blending only where something can show through.

@@ -1,0 +1,111 @@
+#include "engine/render/SoftwareQuad.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rv {
+namespace {
+// Texels are read as 32-bit words holding R, G, B, A bytes in memory order (little endian: A on top).
+inline uint32_t Texel(const uint32_t* px, int w, int x, int y) { return px[size_t(y) * size_t(w) + size_t(x)]; }
+
+// a + (b - a) * w / 256 on the two 8-bit lanes of 0x00XX00YY words.
+inline uint32_t LerpLanes(uint32_t a, uint32_t b, uint32_t w) {
+    return ((a * (256 - w) + b * w) >> 8) & 0x00FF00FFu;
+}
+
+inline uint32_t Bilinear(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t wx, uint32_t wy) {
+    const uint32_t rb = LerpLanes(LerpLanes(a & 0x00FF00FFu, b & 0x00FF00FFu, wx),
+                                  LerpLanes(c & 0x00FF00FFu, d & 0x00FF00FFu, wx), wy);
+    const uint32_t ga = LerpLanes(LerpLanes((a >> 8) & 0x00FF00FFu, (b >> 8) & 0x00FF00FFu, wx),
+                                  LerpLanes((c >> 8) & 0x00FF00FFu, (d >> 8) & 0x00FF00FFu, wx), wy);
+    return rb | ga << 8;
+}
+}  // namespace
+
+void BlitQuad(const PixelTarget& target, PixelBox clip, const Texture& texture, Rect src, const Vec2 c[4], Color tint,
+              bool smooth) {
+    const int tw = texture.width(), th = texture.height();
+    if (tw <= 0 || th <= 0 || src.w <= 0 || src.h <= 0) return;
+    clip.x0 = std::max(clip.x0, 0);
+    clip.y0 = std::max(clip.y0, 0);
+    clip.x1 = std::min(clip.x1, target.width);
+    clip.y1 = std::min(clip.y1, target.height);
+    // P = c0 + u·e1 + v·e2 with u, v in [0, 1): invert the 2×2 map once.
+    const Vec2 e1 = c[1] - c[0], e2 = c[3] - c[0];
+    const float det = e1.x * e2.y - e1.y * e2.x;
+    if (std::fabs(det) < 1e-6f) return;
+    const float iux = e2.y / det, iuy = -e2.x / det, ivx = -e1.y / det, ivy = e1.x / det;
+    float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
+    for (int i = 1; i < 4; ++i) {
+        minX = std::min(minX, c[i].x);
+        maxX = std::max(maxX, c[i].x);
+        minY = std::min(minY, c[i].y);
+        maxY = std::max(maxY, c[i].y);
+    }
+    const int y0 = std::max(clip.y0, int(std::floor(minY))), y1 = std::min(clip.y1, int(std::ceil(maxY)));
+    const int bx0 = std::max(clip.x0, int(std::floor(minX))), bx1 = std::min(clip.x1, int(std::ceil(maxX)));
+    if (y0 >= y1 || bx0 >= bx1) return;
+
+    const uint32_t tr = uint32_t(std::lround(math::Clamp01(tint.r) * 256));
+    const uint32_t tg = uint32_t(std::lround(math::Clamp01(tint.g) * 256));
+    const uint32_t tb = uint32_t(std::lround(math::Clamp01(tint.b) * 256));
+    const uint32_t ta = uint32_t(std::lround(math::Clamp01(tint.a) * 256));
+    const uint32_t* px = reinterpret_cast<const uint32_t*>(texture.pixels().data());
+    // Texel coordinates: x from the texture's left, y from its top row (v = 0 is the rect's bottom).
+    const float sx0 = src.x, sy0 = float(th) - src.y;
+    const float half = smooth ? 0.5f : 0.0f;  // bilinear weights are taken between texel centres
+    const int32_t texMaxX = (tw - 1) << 16, texMaxY = (th - 1) << 16;
+
+    for (int y = y0; y < y1; ++y) {
+        const float py = float(y) + 0.5f - c[0].y;
+        // u and v at the centre of pixel x = 0 of this row; both are linear in x.
+        const float u0 = (0.5f - c[0].x) * iux + py * iuy, v0 = (0.5f - c[0].x) * ivx + py * ivy;
+        // The span where 0 <= u < 1 and 0 <= v < 1.
+        float lo = float(bx0), hi = float(bx1);
+        auto limit = [&](float start, float slope) {
+            if (std::fabs(slope) < 1e-9f) {
+                if (start < 0 || start >= 1) hi = lo - 1;
+                return;
+            }
+            float a = (0 - start) / slope, b = (1 - start) / slope;
+            if (a > b) std::swap(a, b);
+            lo = std::max(lo, a);
+            hi = std::min(hi, b);
+        };
+        limit(u0, iux);
+        limit(v0, ivx);
+        const int xs = std::max(bx0, int(std::ceil(lo))), xe = std::min(bx1, int(std::ceil(hi)));
+        if (xs >= xe) continue;
+        // Texel position in 16.16 fixed point, stepped along the row.
+        const float us = u0 + float(xs) * iux, vs = v0 + float(xs) * ivx;
+        int32_t fx = int32_t((sx0 + us * src.w - half) * 65536.0f), fy = int32_t((sy0 - vs * src.h - half) * 65536.0f);
+        const int32_t dfx = int32_t(iux * src.w * 65536.0f), dfy = int32_t(-ivx * src.h * 65536.0f);
+        uint32_t* row = target.pixels + size_t(y) * size_t(target.pitch);
+        for (int x = xs; x < xe; ++x, fx += dfx, fy += dfy) {
+            const int32_t cx = std::clamp(fx, 0, texMaxX), cy = std::clamp(fy, 0, texMaxY);
+            const int ix = cx >> 16, iy = cy >> 16;
+            uint32_t s;
+            if (smooth) {
+                const int ix1 = std::min(ix + 1, tw - 1), iy1 = std::min(iy + 1, th - 1);
+                s = Bilinear(Texel(px, tw, ix, iy), Texel(px, tw, ix1, iy), Texel(px, tw, ix, iy1),
+                             Texel(px, tw, ix1, iy1), uint32_t(cx >> 8) & 255, uint32_t(cy >> 8) & 255);
+            } else {
+                s = Texel(px, tw, ix, iy);
+            }
+            const uint32_t a = ((s >> 24) * ta) >> 8;
+            if (a == 0) continue;
+            // Source R, G, B (tinted) blended over the target's 0xAARRGGBB.
+            const uint32_t r = ((s & 255) * tr) >> 8, g = (((s >> 8) & 255) * tg) >> 8, b = (((s >> 16) & 255) * tb) >> 8;
+            const uint32_t d = row[x];
+            const uint32_t srcRB = r << 16 | b, srcG = g;
+            const uint32_t ia = 256 - a - (a > 127);  // so that a = 255 replaces the target exactly
+            const uint32_t aw = 256 - ia;
+            const uint32_t rb = ((srcRB * aw + (d & 0x00FF00FFu) * ia) >> 8) & 0x00FF00FFu;
+            const uint32_t gg = ((srcG * aw + ((d >> 8) & 255) * ia) >> 8) & 255;
+            const uint32_t da = d >> 24, oa = a + ((da * (255 - a)) >> 8);
+            row[x] = std::min(oa, 255u) << 24 | rb | gg << 8;
+        }
+    }
+}
+
+}  // namespace rv
