@@ -12,13 +12,36 @@ namespace {
 std::atomic<long> gNews{0};
 }
 
-void* operator new(std::size_t n) {
+// The whole plain family is replaced, so that every form allocates and frees the same way. Not in
+// the address-sanitizer build, whose own allocator must stay in charge.
+#if defined(__SANITIZE_ADDRESS__)
+#define ROVANTA_COUNTS_ALLOCATIONS 0
+#else
+#define ROVANTA_COUNTS_ALLOCATIONS 1
+namespace {
+void* Counted(std::size_t n) noexcept {
     gNews.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
+    return std::malloc(n ? n : 1);
+}
+}  // namespace
+
+void* operator new(std::size_t n) {
+    if (void* p = Counted(n)) return p;
     throw std::bad_alloc();
 }
+void* operator new[](std::size_t n) {
+    if (void* p = Counted(n)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return Counted(n); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return Counted(n); }
 void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#endif
 
 namespace rv {
 namespace {
@@ -26,6 +49,7 @@ namespace {
 class TweenAllocation : public test::TweenTest {};
 
 TEST_F(TweenAllocation, RunningTweensAllocateNothingPerFrame) {
+    if (!ROVANTA_COUNTS_ALLOCATIONS) GTEST_SKIP() << "the sanitizer's allocator is not counted";
     const long atStart = gNews.load();
     std::vector<GameObject*> objs;
     for (int i = 0; i < 40; ++i) objs.push_back(&world->CreateObject("pickup", i % 2 && !objs.empty() ? objs.back() : nullptr));
