@@ -45,6 +45,22 @@ std::vector<rv::Handle<rv::AudioSource>> MusicBox::allSoundAudioSources;
 rv::Handle<rv::AudioLowPassFilter> MusicBox::musicLowPassFilter;
 std::optional<std::string> MusicBox::currentMusic;
 
+MusicBox& MusicBox::AddToScene(rv::World& world, int poolSize) {
+    rv::GameObject& root = world.CreateObject("MusicBox");
+    // Built switched off, so the box wakes with its references set even outside a scene build.
+    root.SetActive(false);
+    rv::GameObject& music = world.CreateObject("Music", &root);
+    music.AddComponent<rv::AudioSource>().SetVolume(0);
+    music.AddComponent<rv::AudioLowPassFilter>().SetCutoffFrequency(kClearCutoffHz);
+    rv::GameObject& sounds = world.CreateObject("Sounds", &root);
+    for (int i = 0; i < poolSize; ++i) sounds.AddComponent<rv::AudioSource>();
+    MusicBox& box = root.AddComponent<MusicBox>();
+    box.musicAudioGO = &music;
+    box.soundAudioGO = &sounds;
+    root.SetActive(true);
+    return box;
+}
+
 void MusicBox::Awake() {
     if (MusicBox* live = instance.Get(); live && live != this) {
         // A scene entered again brings its own copy; the pool is filled once per process.

@@ -4,9 +4,9 @@
 // removes itself at once. Everything is reached through static functions, so any controller plays a
 // sound without a reference.
 //
-// The scene places it: a root object with this component, `musicAudioGO` (a child with the music's
-// AudioSource and AudioLowPassFilter, cutoff 22000 Hz) and `soundAudioGO` (a child whose AudioSources,
-// in order, are the pool of effect players).
+// The scene places it (AddToScene does it the standard way): a root object with this component,
+// `musicAudioGO` (a child with the music's AudioSource and AudioLowPassFilter, cutoff 22000 Hz) and
+// `soundAudioGO` (a child whose AudioSources, in order, are the pool of effect players).
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +33,8 @@ public:
     /// Music cutoffs: muffled after a crash, and open (nothing audible is cut).
     static constexpr float kMuffledCutoffHz = 1000.0f;
     static constexpr float kClearCutoffHz = 22000.0f;
+    /// Effect players a scene carries: a coin, a jump, a point and a perk can sound together.
+    static constexpr int kDefaultPoolSize = 4;
 
     // Scene-set references.
     rv::Handle<rv::GameObject> musicAudioGO;
@@ -46,6 +48,10 @@ public:
     static rv::Handle<rv::AudioLowPassFilter> musicLowPassFilter;
     /// The music last asked for.
     static std::optional<std::string> currentMusic;
+
+    /// Builds the MusicBox object of a scene: "MusicBox" at the root with "Music" (silent until the
+    /// first music fades in, filter open) and "Sounds" (`poolSize` sources) under it.
+    static MusicBox& AddToScene(rv::World& world, int poolSize = kDefaultPoolSize);
 
     void Awake() override;
     void RemapReferences(const rv::CloneMap& map) override;

@@ -38,10 +38,12 @@ protected:
         MusicBox::ResetForTests();
         world->AddSystem(&tweens);
         world->AddSystem(&audio);
-        world->RegisterScene("AudioScene", [](rv::World& w) {
+        world->RegisterScene("AudioScene", [](rv::World& w) { MusicBox::AddToScene(w, kPool); });
+        // A scene that places the box by hand, its music source starting silent.
+        world->RegisterScene("HandPlacedScene", [](rv::World& w) {
             rv::GameObject& root = w.CreateObject("MusicBox");
             rv::GameObject& music = w.CreateObject("Music", &root);
-            music.AddComponent<rv::AudioSource>().SetVolume(0);  // the music starts silent and fades up
+            music.AddComponent<rv::AudioSource>().SetVolume(0);
             music.AddComponent<rv::AudioLowPassFilter>().SetCutoffFrequency(MusicBox::kClearCutoffHz);
             rv::GameObject& sounds = w.CreateObject("Sounds", &root);
             for (int i = 0; i < kPool; ++i) sounds.AddComponent<rv::AudioSource>();
@@ -70,7 +72,7 @@ protected:
 };
 
 TEST_F(MusicBoxTest, OneInstanceForTheProcessWithItsPoolAndTheFirstLaunchFadesIn) {
-    world->LoadSceneNow("AudioScene");
+    world->LoadSceneNow("HandPlacedScene");
     MusicBox* first = MusicBox::instance.Get();
     ASSERT_TRUE(first);
     ASSERT_TRUE(MusicBox::musicAudioSource);
@@ -229,6 +231,23 @@ TEST_F(MusicBoxTest, TheCrashMufflesTheMusicWhateverThePitchFlag) {
         MusicBox::DoLowPassEffect(c.pitch, c.lowPass);
         EXPECT_FLOAT_EQ(MusicBox::musicLowPassFilter->cutoffFrequency(), c.cutoff) << c.pitch << c.lowPass;
     }
+}
+
+TEST_F(MusicBoxTest, WithoutAMusicSourceTheFirstPoolSourcePlaysTheMusic) {
+    // A box whose music object carries no source takes the first source of the pool for music.
+    rv::GameObject& root = world->CreateObject("MusicBox");
+    root.SetActive(false);
+    rv::GameObject& sounds = world->CreateObject("Sounds", &root);
+    std::vector<rv::AudioSource*> made;
+    for (int i = 0; i < 3; ++i) made.push_back(&sounds.AddComponent<rv::AudioSource>());
+    auto& box = root.AddComponent<MusicBox>();
+    box.soundAudioGO = &sounds;
+    root.SetActive(true);
+    EXPECT_TRUE(MusicBox::musicAudioSource.Refers(made[0]));
+    ASSERT_EQ(MusicBox::allSoundAudioSources.size(), 2u);
+    EXPECT_TRUE(MusicBox::allSoundAudioSources[0].Refers(made[1]));
+    EXPECT_FALSE(MusicBox::musicLowPassFilter);
+    MusicBox::DoLowPassEffect(true, true);  // no filter: nothing happens
 }
 
 TEST_F(MusicBoxTest, WithoutABoxEveryCallIsHarmless) {
