@@ -12,6 +12,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/SpringJoint2D.h"
 
 namespace rv {
 namespace {
@@ -159,6 +160,22 @@ private:
     const PhysicsWorld& w_;
 };
 
+// Box2D drops the joints of a body it destroys: the spring waits to form again.
+class PhysicsWorld::JointListener final : public b2DestructionListener {
+public:
+    explicit JointListener(PhysicsWorld& w) : w_(w) {}
+    void SayGoodbye(b2Joint* joint) override {
+        if (auto* j = reinterpret_cast<SpringJoint2D*>(joint->GetUserData().pointer)) {
+            j->rt_.joint = nullptr;
+            w_.jointsPending_ = w_.dirty_ = true;
+        }
+    }
+    void SayGoodbye(b2Fixture*) override {}  // colliders clear their own lists
+
+private:
+    PhysicsWorld& w_;
+};
+
 PhysicsWorld& PhysicsWorld::Get() {
     static PhysicsWorld world;
     return world;
@@ -167,7 +184,9 @@ PhysicsWorld& PhysicsWorld::Get() {
 PhysicsWorld::PhysicsWorld()
     : world_(std::make_unique<b2World>(ToB2(kDefaultGravity))),
       filter_(std::make_unique<Filter>(*this)),
-      tracker_(std::make_unique<ContactTracker>()) {
+      tracker_(std::make_unique<ContactTracker>()),
+      jointListener_(std::make_unique<JointListener>(*this)) {
+    world_->SetDestructionListener(jointListener_.get());
     // A body moved only by code falls asleep in Box2D and then notices nothing: no sleeping.
     world_->SetAllowSleeping(false);
     world_->SetContactFilter(filter_.get());
@@ -176,6 +195,7 @@ PhysicsWorld::PhysicsWorld()
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    world_->SetDestructionListener(nullptr);
     world_->SetContactListener(nullptr);
     world_->SetContactFilter(nullptr);
 }
@@ -228,7 +248,7 @@ uint32_t PhysicsWorld::CreationOrder(const Collider2D& c) { return c.rt_.serial;
 
 int PhysicsWorld::BodyCount() {
     BuildPending();
-    return world_->GetBodyCount();
+    return world_->GetBodyCount() - (anchorBody_ ? 1 : 0);
 }
 
 // --- Registration --------------------------------------------------------------------------------
@@ -292,6 +312,97 @@ void PhysicsWorld::ShapeChanged(Collider2D& c) {
     dirty_ = true;
 }
 
+void PhysicsWorld::Add(SpringJoint2D& j) {
+    if (j.rt_.index >= 0) return;
+    j.rt_.index = int(joints_.size());
+    joints_.push_back(&j);
+    jointsPending_ = dirty_ = true;
+}
+
+void PhysicsWorld::Remove(SpringJoint2D& j) {
+    if (j.rt_.index < 0) return;
+    assert(!stepping_ && "a joint cannot leave the world inside the step");
+    DestroyJoint(j);
+    const int i = j.rt_.index;
+    joints_[size_t(i)] = joints_.back();
+    joints_[size_t(i)]->rt_.index = i;
+    joints_.pop_back();
+    j.rt_.index = -1;
+}
+
+void PhysicsWorld::JointChanged(SpringJoint2D& j) {
+    DestroyJoint(j);
+    jointsPending_ = dirty_ = true;
+}
+
+void PhysicsWorld::DestroyJoint(SpringJoint2D& j) {
+    if (j.rt_.joint) world_->DestroyJoint(j.rt_.joint);
+    j.rt_.joint = nullptr;
+}
+
+void PhysicsWorld::CreateJoint(SpringJoint2D& j) {
+    Rigidbody2D* own = j.gameObject().GetComponent<Rigidbody2D>();
+    if (!own || !own->rt_.body) {
+        if (!own && !j.rt_.warned)
+            RV_LOG_WARN("PHYSICS", "spring on \"%s\" has no rigidbody on its object; it holds nothing",
+                        j.gameObject().name().c_str());
+        j.rt_.warned = true;
+        return;
+    }
+    Rigidbody2D* other = j.connected_.Get();
+    if (other && !other->rt_.body) return;  // forms when the other body is in the world
+    if (other == own) return;
+    b2Body* bodyB = other ? other->rt_.body : nullptr;
+    if (!bodyB) {
+        if (!anchorBody_) {
+            b2BodyDef def;
+            def.type = b2_staticBody;
+            anchorBody_ = world_->CreateBody(&def);
+        }
+        bodyB = anchorBody_;
+    }
+    // Anchors in the bodies' frames, taken from the transforms (as the shapes are).
+    const Pose poseA = PoseOf(own->transform());
+    const Vec2 worldA = j.transform().TransformPoint(j.anchor_).xy();
+    Vec2 worldB = j.connectedAnchor_;
+    Pose poseB;
+    if (other) {
+        poseB = PoseOf(other->transform());
+        worldB = other->transform().TransformPoint(j.connectedAnchor_).xy();
+    }
+    if (!Finite(worldA) || !Finite(worldB)) return;
+    if (j.distance_ < 0) j.distance_ = Vec2::Distance(worldA, worldB);
+
+    b2DistanceJointDef def;
+    def.bodyA = own->rt_.body;
+    def.bodyB = bodyB;
+    def.localAnchorA = ToB2(math::Rotate(worldA - poseA.p, -poseA.deg));
+    def.localAnchorB = ToB2(math::Rotate(worldB - poseB.p, -poseB.deg));
+    def.length = std::max(j.distance_, b2_linearSlop);
+    if (j.frequency_ > 0) {
+        def.minLength = 0;  // a spring: free to stretch and squash, pulled back to its length
+        def.maxLength = FLT_MAX;
+        b2LinearStiffness(def.stiffness, def.damping, j.frequency_, j.dampingRatio_, def.bodyA, def.bodyB);
+    } else {
+        def.minLength = def.maxLength = def.length;  // a rod
+    }
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&j);
+    j.rt_.joint = world_->CreateJoint(&def);
+}
+
+void PhysicsWorld::TuneSprings(Rigidbody2D& rb) {
+    // Stiffness is set from the masses of the two bodies: it follows a change of mass.
+    for (b2JointEdge* e = rb.rt_.body->GetJointList(); e; e = e->next) {
+        auto* j = reinterpret_cast<SpringJoint2D*>(e->joint->GetUserData().pointer);
+        if (!j || j->frequency_ <= 0 || e->joint->GetType() != e_distanceJoint) continue;
+        auto* dj = static_cast<b2DistanceJoint*>(e->joint);
+        float stiffness = 0, damping = 0;
+        b2LinearStiffness(stiffness, damping, j->frequency_, j->dampingRatio_, dj->GetBodyA(), dj->GetBodyB());
+        dj->SetStiffness(stiffness);
+        dj->SetDamping(damping);
+    }
+}
+
 // --- Building ------------------------------------------------------------------------------------
 
 Rigidbody2D* PhysicsWorld::FindHost(const Collider2D& c) const {
@@ -327,6 +438,7 @@ void PhysicsWorld::CreateBody(Rigidbody2D& rb) {
     rb.rt_.codeVelocity = {};
     rb.rt_.massDirty = massDirty_ = true;
     hostsChanged_ = true;
+    jointsPending_ = true;
 }
 
 void PhysicsWorld::DestroyFixtures(Collider2D& c) {
@@ -413,6 +525,7 @@ void PhysicsWorld::ApplyMass(Rigidbody2D& rb) {
     }
     md.mass = mass;
     body->SetMassData(&md);
+    TuneSprings(rb);
 }
 
 void PhysicsWorld::ApplyPendingMass() {
@@ -445,6 +558,11 @@ void PhysicsWorld::Flush() {
     for (size_t i = 0; i < colliders_.size(); ++i)
         if (colliders_[i]->rt_.needsBuild) Build(*colliders_[i]);
     ApplyPendingMass();
+    if (jointsPending_) {
+        jointsPending_ = false;
+        for (SpringJoint2D* j : joints_)
+            if (!j->rt_.joint) CreateJoint(*j);
+    }
 }
 
 // --- Frame ---------------------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 
 #include "engine/core/Math.h"
 
+class b2Body;
 class b2World;
 
 namespace rv {
@@ -25,6 +26,7 @@ namespace rv {
 class Collider2D;
 class ContactTracker;
 class Rigidbody2D;
+class SpringJoint2D;
 
 class PhysicsWorld {
 public:
@@ -61,7 +63,8 @@ public:
     /// Makes the bodies and shapes of components enabled since the last step (done by every step
     /// and query; a rigidbody calls it before its first push).
     void BuildPending();
-    /// Bodies in the Box2D world (each rigidbody has one; each static collider one of its own).
+    /// Bodies in the Box2D world (each rigidbody has one; each static collider one of its own;
+    /// the world's own anchor for springs is not counted).
     int BodyCount();
     /// The Box2D world, for the module's own joints.
     b2World& box2d() { return *world_; }
@@ -75,6 +78,10 @@ public:
     void Remove(Collider2D& c);
     /// Shape settings changed: rebuilt before the next step or query.
     void ShapeChanged(Collider2D& c);
+    void Add(SpringJoint2D& j);
+    void Remove(SpringJoint2D& j);
+    /// Spring settings changed: the joint forms again before the next step or query.
+    void JointChanged(SpringJoint2D& j);
     /// Layers and shared rigidbody allow the two to touch.
     bool ShouldCollide(const Collider2D& a, const Collider2D& b) const;
     const std::vector<Collider2D*>& colliders() const { return colliders_; }
@@ -84,6 +91,7 @@ public:
 private:
     PhysicsWorld();
     class Filter;
+    class JointListener;
     void Flush();
     void CreateBody(Rigidbody2D& rb);
     Rigidbody2D* FindHost(const Collider2D& c) const;
@@ -93,10 +101,17 @@ private:
     void ApplyPendingMass();
     bool ShapeSignatureChanged(Collider2D& c) const;
     void WriteBack(Rigidbody2D& rb);
+    void CreateJoint(SpringJoint2D& j);
+    void DestroyJoint(SpringJoint2D& j);
+    void TuneSprings(Rigidbody2D& rb);
 
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Filter> filter_;
     std::unique_ptr<ContactTracker> tracker_;
+    std::unique_ptr<JointListener> jointListener_;
+    std::vector<SpringJoint2D*> joints_;
+    b2Body* anchorBody_ = nullptr;  // holds springs that hang from a point of the world
+    bool jointsPending_ = false;
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Collider2D*> colliders_;
     uint32_t layerMasks_[32];
