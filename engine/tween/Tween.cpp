@@ -512,6 +512,8 @@ private:
         if (!r.started) {
             Startup(r);
             if (!Fire(r, r.onStart, ver)) return;
+        } else if (dt <= 0 && r.duration > 0) {
+            return;  // frozen (time scale 0): nothing moves, so nothing is written over
         }
         r.pos += dt;
         for (int guard = 0;; ++guard) {

@@ -60,7 +60,8 @@ public:
     Tween& SetDelay(float seconds);
     /// loops = -1 repeats for ever.
     Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
-    /// Real time instead of scaled time: runs while the game's time scale is 0.
+    /// Real time instead of scaled time: runs while the game's time scale is 0 (a scaled tween then
+    /// stands still and writes nothing).
     Tween& SetUnscaled(bool unscaled = true);
     /// Stops (untouched, no callbacks) when this object is destroyed. Object helpers set it themselves.
     Tween& SetTarget(const GameObject& target);

@@ -137,9 +137,22 @@ TEST_F(TweenTest, TimeScaleZeroFreezesScaledTweensOnly) {
     Run(1);
     EXPECT_EQ(scaled.transform().position().x, 0.0f);
     EXPECT_EQ(real.transform().position().x, 5.0f);
+    // A frozen tween writes nothing, so what the game sets under the pause stays.
+    GameObject& held = world->CreateObject("hopper");
+    int updates = 0;
+    tween::MoveY(held, 3, 1).OnUpdate([&] { ++updates; });
+    Time::SetTimeScale(1);
+    Run(0.5f);
+    Time::SetTimeScale(0);
+    const int updatesAtPause = updates;
+    held.transform().SetPosition({0, -1, 0});
+    Run(0.5f);
+    EXPECT_EQ(held.transform().position().y, -1.0f);
+    EXPECT_EQ(updates, updatesAtPause);
     Time::SetTimeScale(1);
     Run(1);
     EXPECT_EQ(scaled.transform().position().x, 5.0f);
+    EXPECT_EQ(held.transform().position().y, 3.0f);
 }
 
 TEST_F(TweenTest, LaterTweenOnOnePropertyWinsEachFrame) {
