@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 
 namespace rv {
@@ -116,6 +117,9 @@ Vec2 ScrollRect::normalizedPosition() const {
 }
 
 void ScrollRect::SetNormalizedPosition(Vec2 p) {
+    // Tiles added this frame: lay the content out first, so its size is known.
+    if (RectTransform* ct = content.Get())
+        if (auto* lg = ct->gameObject().GetComponent<LayoutGroup>(); lg && lg->enabled()) lg->Apply();
     Bounds c, v;
     if (!ContentBounds(c, v)) return;
     Vec2 pos = ContentPosition();

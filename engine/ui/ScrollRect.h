@@ -34,7 +34,8 @@ public:
     UiEvent<Vec2> onValueChanged;
 
     Vec2 normalizedPosition() const;
-    /// Scrolls at once (stops any coasting). Values outside 0..1 are clamped.
+    /// Scrolls at once (stops any coasting). Values outside 0..1 are clamped. A layout group on the
+    /// content is applied first, so tiles added in the same frame count.
     void SetNormalizedPosition(Vec2 p);
     float horizontalNormalizedPosition() const { return normalizedPosition().x; }
     float verticalNormalizedPosition() const { return normalizedPosition().y; }

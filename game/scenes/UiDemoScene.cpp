@@ -118,7 +118,7 @@ void BuildLanguageCard(GameObject& canvas) {
     };
     const Line lines[] = {
         {"العربية", true},       {"English", false},    {"Français", false}, {"हिन्दी", false},
-        {"Pусский", false},      {"Українська", false}, {"中文", false},
+        {"Русский", false},      {"Українська", false}, {"中文", false},
         {"العربية 2024 Rovanta", true},  // one line of Arabic, digits and Latin
     };
     for (const Line& l : lines) {

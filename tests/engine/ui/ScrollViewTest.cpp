@@ -54,6 +54,15 @@ TEST_F(ScrollView, NormalizedPositionMovesTheContent) {
     EXPECT_NEAR(scroll->normalizedPosition().x, 1, 1e-4f);
 }
 
+TEST_F(ScrollView, NormalizedPositionSetRightAfterAddingTilesCountsThem) {
+    GameObject& content = scroll->content->gameObject();
+    for (int i = 0; i < 5; ++i) UiFactory::ButtonWithImage(content, "More", nullptr, {0.5f, 0.5f}, {0, 0}, {200, 200});
+    scroll->SetNormalizedPosition({1, 0});
+    Frame();
+    EXPECT_NEAR(ContentWidth(), 2220 + 5 * 220, 0.01f);
+    EXPECT_NEAR(scroll->normalizedPosition().x, 1, 1e-4f);
+}
+
 TEST_F(ScrollView, TapOnATileClicksIt) {
     Tap({580, 540});  // the first tile's centre
     EXPECT_EQ(clicked, 0);
