@@ -28,6 +28,8 @@ void InstallEngineSystems(World& world) {
 }
 
 void UninstallEngineSystems(World& world) {
+    // Tween callbacks may hold clips and other resources: let them go while their libraries are up.
+    tween::KillAll();
     world.RemoveSystem(&gTweens);
     world.RemoveSystem(&gPhysics);
     world.RemoveSystem(&gAudio);
