@@ -616,7 +616,6 @@ void PhysicsWorld::SyncTransforms() {
 
 void PhysicsWorld::Step(float dt) {
     if (!(dt > 0)) return;
-    lastDt_ = dt;
     SyncTransforms();
     const float inv = 1.0f / dt;
     // Code moves objects once a frame (Update, tweens), and frames and steps do not line up: the

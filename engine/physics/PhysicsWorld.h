@@ -2,11 +2,11 @@
 // The one physics world of the process, over Box2D: the bodies of enabled rigidbodies and
 // colliders, their sync with the objects' transforms, the fixed step, and the contact calls it
 // queues for after the step. Components register themselves; game code uses Physics2D and the
-// components, not this class. The soft body builds its joints on box2d().
+// components, not this class.
 //
 // One step:
-//   1. bodies and shapes enabled since the last step are made; bodies whose transform code has
-//      moved are teleported there; shapes whose scale changed are rebuilt;
+//   1. bodies, shapes and springs enabled since the last step are made; bodies whose transform
+//      code has moved are teleported there; shapes whose scale changed are rebuilt;
 //   2. the Box2D step (no sleeping: a body at rest still notices what moves into it);
 //   3. dynamic and moving kinematic bodies write their pose back to their transforms;
 //   4. touching pairs are gathered (Box2D's contacts plus the world's own overlap tests for pairs
@@ -66,7 +66,7 @@ public:
     /// Bodies in the Box2D world (each rigidbody has one; each static collider one of its own;
     /// the world's own anchor for springs is not counted).
     int BodyCount();
-    /// The Box2D world, for the module's own joints.
+    /// The Box2D world underneath, for the module's own parts.
     b2World& box2d() { return *world_; }
 
     // --- Registration (the components call these) ------------------------------------------
@@ -122,7 +122,6 @@ private:
     bool massDirty_ = false;
     bool stepping_ = false;
     uint32_t nextSerial_ = 1;
-    float lastDt_ = 1.0f / 50.0f;
     double lastStepTime_ = 0;  // game seconds at the last step
 };
 

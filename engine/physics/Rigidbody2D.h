@@ -18,8 +18,8 @@ namespace rv {
 enum class RigidbodyType2D { Dynamic, Kinematic, Static };
 
 enum class ForceMode2D {
-    Force,    // world units * mass per second squared, over the step
-    Impulse,  // an instant change of momentum
+    Force,    // kg * world units per second squared, applied over the step
+    Impulse,  // kg * world units per second, an instant change of momentum
 };
 
 /// Degrees of freedom locked by the world; combine with |.
@@ -82,12 +82,14 @@ public:
     /// The body's rotation in degrees, [0, 360).
     float rotation() const;
     /// Moves the body to a world position over the next physics step, pushing what is in the way
-    /// (for kinematic bodies; the velocity is kept).
+    /// (meant for kinematic bodies; the velocity is kept). A move longer than 1.8 units in one
+    /// step (90 units a second) is a teleport.
     void MovePosition(Vec2 worldPosition);
-    /// Turns the body to a world rotation in degrees over the next physics step.
+    /// Turns the body to a world rotation in degrees over the next physics step (a turn of more
+    /// than 81 degrees in one step is a jump).
     void MoveRotation(float degrees);
     void AddForce(Vec2 force, ForceMode2D mode = ForceMode2D::Force);
-    /// Newton-metres (Force) or their impulse; counter-clockwise positive.
+    /// kg * units^2 / s^2 (Force) or its impulse; counter-clockwise positive.
     void AddTorque(float torque, ForceMode2D mode = ForceMode2D::Force);
     /// The velocity of the body at a world point, world units per second.
     Vec2 GetPointVelocity(Vec2 worldPoint) const;
