@@ -56,6 +56,10 @@ void Image::DrawUi(Renderer& renderer, float inheritedAlpha) {
             r.h = h;
         }
     }
+    if (!border.IsZero() && sprite && fillMethod == ImageFill::None && !preserveAspect) {
+        DrawSliced(renderer, r, color.WithAlpha(alpha));
+        return;
+    }
     const Transform& t = transform();
     const Vec2 ll = t.TransformPoint({r.x, r.y, 0}).xy();
     const Vec2 lr = t.TransformPoint({r.x + r.w, r.y, 0}).xy();
@@ -129,6 +133,33 @@ void Image::DrawUi(Renderer& renderer, float inheritedAlpha) {
         idx[m++] = i + 1;
     }
     renderer.DrawTriangles(tex, verts, n, idx, m);
+}
+
+void Image::DrawSliced(Renderer& renderer, Rect r, Color tint) const {
+    const Texture* tex = sprite->texture().get();
+    Rect src = sprite->rect();
+    if (tex && (src.w <= 0 || src.h <= 0)) src = {0, 0, float(tex->width()), float(tex->height())};
+    const Vec2 native = NativeSize();
+    if (native.x <= 0 || native.y <= 0) return;
+    // Texture pixels per canvas unit of the drawing.
+    const float kx = src.w / native.x, ky = src.h / native.y;
+    // Borders wider than the rectangle shrink together so the corners meet.
+    float fx = 1, fy = 1;
+    if (border.left + border.right > r.w && r.w > 0) fx = r.w / (border.left + border.right);
+    if (border.bottom + border.top > r.h && r.h > 0) fy = r.h / (border.bottom + border.top);
+    const float xs[4] = {r.x, r.x + border.left * fx, r.x + r.w - border.right * fx, r.x + r.w};
+    const float ys[4] = {r.y, r.y + border.bottom * fy, r.y + r.h - border.top * fy, r.y + r.h};
+    const float us[4] = {src.x, src.x + border.left * kx, src.x + src.w - border.right * kx, src.x + src.w};
+    const float vs[4] = {src.y, src.y + border.bottom * ky, src.y + src.h - border.top * ky, src.y + src.h};
+    const Transform& t = transform();
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
+            const Vec2 corners[4] = {t.TransformPoint({xs[i], ys[j], 0}).xy(), t.TransformPoint({xs[i + 1], ys[j], 0}).xy(),
+                                     t.TransformPoint({xs[i + 1], ys[j + 1], 0}).xy(),
+                                     t.TransformPoint({xs[i], ys[j + 1], 0}).xy()};
+            renderer.DrawQuad(tex, {us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]}, corners, tint);
+        }
 }
 
 }  // namespace rv

@@ -18,6 +18,12 @@ enum class ImageFill : uint8_t {
     Radial360,     // a sweep about the centre starting at the bottom (0), right (1), top (2), left (3)
 };
 
+/// Widths of a sliced image's fixed edges, in canvas units of the drawing at its native size.
+struct SliceBorder {
+    float left = 0, bottom = 0, right = 0, top = 0;
+    bool IsZero() const { return left <= 0 && bottom <= 0 && right <= 0 && top <= 0; }
+};
+
 class Image : public ComponentT<Image, Graphic> {
 public:
     Image() = default;
@@ -27,6 +33,9 @@ public:
     SpritePtr sprite;
     /// Draws the sprite as large as fits the rectangle at its own aspect, placed by the pivot.
     bool preserveAspect = false;
+    /// Nine-slice drawing: corners keep their size, edges and middle stretch (a rounded panel of any
+    /// size). Zero: the whole sprite stretches. Not combined with fills.
+    SliceBorder border;
     ImageFill fillMethod = ImageFill::None;
     /// 0..1 of the image shown when filled.
     float fillAmount = 1;
@@ -43,6 +52,9 @@ public:
     /// Sizes the rectangle to NativeSize (nothing without a sprite).
     void SetNativeSize();
     void DrawUi(Renderer& renderer, float inheritedAlpha) override;
+
+private:
+    void DrawSliced(Renderer& renderer, Rect local, Color tint) const;
 };
 
 }  // namespace rv

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderer.h"
@@ -113,6 +114,33 @@ TEST_F(UiDraw, RadialAndBarFillsShowTheirShare) {
     EXPECT_TRUE(Near(At(700, 300), kRed));
     EXPECT_TRUE(Near(At(500, 300), kRed));
     EXPECT_TRUE(Near(At(500, 500), Color::Black()));
+}
+
+TEST_F(UiDraw, SlicedImagesKeepTheirCornersAtAnySize) {
+    // A 30 x 30 drawing: a red frame 10 pixels wide around a green middle.
+    std::vector<uint8_t> px(30 * 30 * 4);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x) {
+            const bool frame = x < 10 || x >= 20 || y < 10 || y >= 20;
+            uint8_t* p = &px[size_t(y * 30 + x) * 4];
+            p[0] = frame ? 255 : 0;
+            p[1] = frame ? 0 : 255;
+            p[2] = 0;
+            p[3] = 255;
+        }
+    SpritePtr framed = Sprite::Create(Texture::FromPixels(30, 30, px.data()), {}, {0.5f, 0.5f}, 100);
+    Image& stretched = Box(*canvas, {200, 200}, {400, 400}, Color::White());
+    stretched.sprite = framed;
+    Image& sliced = Box(*canvas, {1000, 200}, {400, 400}, Color::White());
+    sliced.sprite = framed;
+    sliced.border = {10, 10, 10, 10};
+    renderer->Clear(Color::Black());
+    Draw();
+    // 40 units in from the left edge: inside the stretched frame, past the sliced one.
+    EXPECT_TRUE(Near(At(240, 400), kRed));
+    EXPECT_TRUE(Near(At(1040, 400), kGreen));
+    EXPECT_TRUE(Near(At(1002, 400), kRed, 0.3f));
+    EXPECT_TRUE(Near(At(1200, 400), kGreen));
 }
 
 TEST_F(UiDraw, LabelsRedrawOnlyWhenTheirTextOrSizeChanges) {
