@@ -7,7 +7,9 @@
 // A trigger reports overlaps (OnTriggerEnter2D / Exit) with anything, whatever moves the two, and
 // pushes nothing. A solid collider reports contacts (OnCollisionEnter2D / Exit) when one of the two
 // is on a dynamic or kinematic rigidbody; two static shapes resting against each other say nothing.
-// Both objects get the calls, after the physics step. Colliders on one rigidbody never touch.
+// Both objects get the calls, after the physics step. Colliders on one rigidbody never touch, and
+// the parts of one object (shapes on an object and on its descendants, or reporting to the same
+// object) never report to each other.
 #include <cstdint>
 #include <vector>
 

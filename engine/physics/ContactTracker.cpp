@@ -63,6 +63,17 @@ int Manifold(const b2Fixture* fa, int32 ia, const b2Fixture* fb, int32 ib, b2Wor
     return m.pointCount;
 }
 
+// Parts of one thing say nothing to each other: shapes reporting to one object, or on an object and
+// its descendants (an obstacle and the score zone it carries, a soft body's owner and its points).
+bool PartsOfOne(const Collider2D& a, const Collider2D& b) {
+    if (&a.eventTarget() == &b.eventTarget()) return true;
+    for (const GameObject* g = &b.gameObject(); g; g = g->parent())
+        if (g == &a.gameObject()) return true;
+    for (const GameObject* g = &a.gameObject(); g; g = g->parent())
+        if (g == &b.gameObject()) return true;
+    return false;
+}
+
 }  // namespace
 
 // Finds the shapes that overlap one fixture of a non-dynamic body.
@@ -181,7 +192,7 @@ void ContactTracker::Collect(b2World& world, const PhysicsWorld& physics) {
 }
 
 void ContactTracker::QueueBegin(const Pair& p) {
-    if (&p.ca->eventTarget() == &p.cb->eventTarget()) return;  // parts of one object
+    if (PartsOfOne(*p.ca, *p.cb)) return;
     Event e;
     e.kind = p.trigger ? Kind::TriggerEnter : Kind::CollisionEnter;
     e.a = p.ca;
@@ -227,7 +238,7 @@ void ContactTracker::QueueBegin(const Pair& p) {
 }
 
 void ContactTracker::QueueEnd(const Pair& p) {
-    if (&p.ca->eventTarget() == &p.cb->eventTarget()) return;
+    if (PartsOfOne(*p.ca, *p.cb)) return;
     Event e;
     e.kind = p.trigger ? Kind::TriggerExit : Kind::CollisionExit;
     e.a = p.ca;

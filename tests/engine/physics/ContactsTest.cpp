@@ -288,6 +288,28 @@ TEST_F(PhysicsContacts, CopiesOfATemplateTriggerOnTheirOwn) {
     EXPECT_EQ(playerLog.Count("trigger-enter", "Coin"), 2);
 }
 
+TEST_F(PhysicsContacts, AnObstacleAndTheScoreZoneItCarriesSayNothingToEachOther) {
+    // An obstacle with a trigger above it that counts a point when the player passes through.
+    GameObject& obstacle = world->CreateObject("Obstacle");
+    obstacle.transform().SetPosition({3, 0, 0});
+    obstacle.AddComponent<BoxCollider2D>(Vec2{1, 2});
+    auto& obstacleLog = obstacle.AddComponent<ContactLog>();
+    GameObject& zone = world->CreateObject("ScoreZone", &obstacle);
+    zone.transform().SetLocalPosition({0, 1.5f, 0});
+    zone.AddComponent<BoxCollider2D>(Vec2{1, 2}).SetIsTrigger(true);
+    auto& zoneLog = zone.AddComponent<ContactLog>();
+    obstacle.AddComponent<test::MoverX>(-3.0f);  // scrolled towards the player
+
+    GameObject& player = world->CreateObject("Player");
+    player.transform().SetPosition({0, 2.5f, 0});
+    player.AddComponent<Rigidbody2D>(RigidbodyType2D::Kinematic);
+    player.AddComponent<CircleCollider2D>(0.3f);
+    Seconds(1.5f);
+    EXPECT_EQ(zoneLog.Count("trigger-enter", "Player"), 1);
+    EXPECT_EQ(zoneLog.Count("trigger-enter", "Obstacle"), 0);
+    EXPECT_EQ(obstacleLog.Count("trigger-enter", "ScoreZone"), 0);
+}
+
 TEST_F(PhysicsContacts, EventTargetReceivesItsPartsCallsAndPartsOfOneTargetDoNotReport) {
     // Two shapes that report to one owner (as the points of a soft body do).
     GameObject& owner = world->CreateObject("Bubble");
