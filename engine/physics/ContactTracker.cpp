@@ -22,9 +22,9 @@ Vec2 VelocityAt(const Collider2D& c, b2Vec2 point, const b2Body* body, Vec2 code
     return Vec2{v.x, v.y} + codeVelocity;
 }
 
-// A solid contact of two shapes the world tested itself (Box2D has no contact for them).
-// Returns the point count; the normal points from A to B.
-int Manifold(const b2Fixture* fa, int32 ia, const b2Fixture* fb, int32 ib, b2WorldManifold& wm) {
+// A solid contact of two shapes the world tested itself (Box2D has no contact for them; the
+// shapes are single: no chains). Returns the point count; the normal points from A to B.
+int Manifold(const b2Fixture* fa, const b2Fixture* fb, b2WorldManifold& wm) {
     const b2Shape* sa = fa->GetShape();
     const b2Shape* sb = fb->GetShape();
     const b2Transform& xa = fa->GetBody()->GetTransform();
@@ -51,8 +51,6 @@ int Manifold(const b2Fixture* fa, int32 ia, const b2Fixture* fb, int32 ib, b2Wor
             return false;
         return true;
     };
-    (void)ia;
-    (void)ib;
     if (collide(sa, xa, sb, xb)) {
         wm.Initialize(&m, xa, sa->m_radius, xb, sb->m_radius);
     } else if (collide(sb, xb, sa, xa)) {
@@ -211,7 +209,7 @@ void ContactTracker::QueueBegin(const Pair& p) {
                     found = true;
                 }
         } else {
-            count = Manifold(p.fa, p.ia, p.fb, p.ib, wm);
+            count = Manifold(p.fa, p.fb, wm);
         }
         e.count = std::min(count, 2);
         e.normalAB = {wm.normal.x, wm.normal.y};
