@@ -30,6 +30,9 @@ public:
     static void RefreshLayout();
     /// The topmost element that takes a touch at this screen point (pixels), or null.
     static GameObject* RaycastAt(Vec2 pixels);
+    /// Whether a touch at this point (pixels) would land on the UI, so game input (a swipe to jump)
+    /// can leave it to the buttons.
+    static bool IsOverUi(Vec2 pixels) { return RaycastAt(pixels) != nullptr; }
     /// The nearest object from `go` upwards with a component that takes `events` (PointerHandler
     /// mask), or null.
     static GameObject* FindHandler(GameObject* go, unsigned events);

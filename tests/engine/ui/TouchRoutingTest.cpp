@@ -45,6 +45,8 @@ TEST_F(TouchRouting, TapPressesReleasesAndClicks) {
     log.clear();
     Tap({100, 100});  // beside it
     EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(UiEventSystem::IsOverUi(kCentre));
+    EXPECT_FALSE(UiEventSystem::IsOverUi({100, 100}));
 }
 
 TEST_F(TouchRouting, GroupSettingsDecideWhoTakesTheTouchNeverOpacity) {
