@@ -22,11 +22,9 @@ bool IsObjectAlive(ObjectId id);
 ObjectId IdOf(const GameObject& go);
 ObjectId IdOf(const Component& c);
 
+// T may still be incomplete where a handle is declared as a member; it is checked where one is read.
 template <class T>
 class Handle {
-    static_assert(std::is_base_of_v<GameObject, T> || std::is_base_of_v<Component, T>,
-                  "Handle<T> refers to a GameObject or a Component");
-
 public:
     Handle() = default;
     Handle(std::nullptr_t) {}
@@ -36,7 +34,11 @@ public:
     Handle(const Handle<U>& o) : id_(o.Id()), ptr_(o.Get()) {}
 
     /// The object, or nullptr once it has been destroyed.
-    T* Get() const { return ptr_ && IsObjectAlive(id_) ? ptr_ : nullptr; }
+    T* Get() const {
+        static_assert(std::is_base_of_v<GameObject, T> || std::is_base_of_v<Component, T>,
+                      "Handle<T> refers to a GameObject or a Component");
+        return ptr_ && IsObjectAlive(id_) ? ptr_ : nullptr;
+    }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }

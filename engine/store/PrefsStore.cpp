@@ -196,6 +196,7 @@ void PrefsStore::FinalizeStatements() {
 }
 
 void PrefsStore::CloseConnection() {
+    cache_.clear();
     FinalizeStatements();
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -241,15 +242,40 @@ void PrefsStore::BeginWrite() {
     if (db_ && sqlite3_get_autocommit(db_)) Exec("BEGIN");
 }
 
+const PrefsStore::Cached& PrefsStore::Lookup(std::string_view key) {
+    auto it = cache_.find(key);
+    if (it != cache_.end()) return it->second;
+    Cached value;
+    if (getStmt_) {
+        BindText(getStmt_, 1, key);
+        if (sqlite3_step(getStmt_) == SQLITE_ROW) {
+            const int type = sqlite3_column_type(getStmt_, 0);
+            if (type == SQLITE_INTEGER) {
+                value = int32_t(sqlite3_column_int64(getStmt_, 0));
+            } else if (type == SQLITE_TEXT) {
+                const unsigned char* t = sqlite3_column_text(getStmt_, 0);
+                value = std::string(reinterpret_cast<const char*>(t), size_t(sqlite3_column_bytes(getStmt_, 0)));
+            }
+        }
+        sqlite3_reset(getStmt_);
+        sqlite3_clear_bindings(getStmt_);
+    }
+    return cache_.emplace(std::string(key), std::move(value)).first->second;
+}
+
+void PrefsStore::Remember(std::string_view key, bool written, Cached value) {
+    if (written) {
+        cache_.insert_or_assign(std::string(key), std::move(value));
+    } else if (auto it = cache_.find(key); it != cache_.end()) {
+        cache_.erase(it);  // unsure what the file holds now: read it again next time
+    }
+}
+
 int32_t PrefsStore::GetInt(std::string_view key, int32_t defaultValue) {
     if (!getStmt_) return defaultValue;
-    BindText(getStmt_, 1, key);
-    int32_t out = defaultValue;
-    if (sqlite3_step(getStmt_) == SQLITE_ROW && sqlite3_column_type(getStmt_, 0) == SQLITE_INTEGER)
-        out = int32_t(sqlite3_column_int64(getStmt_, 0));
-    sqlite3_reset(getStmt_);
-    sqlite3_clear_bindings(getStmt_);
-    return out;
+    const Cached& v = Lookup(key);
+    if (const int32_t* i = std::get_if<int32_t>(&v)) return *i;
+    return defaultValue;
 }
 
 void PrefsStore::SetInt(std::string_view key, int32_t value) {
@@ -257,20 +283,14 @@ void PrefsStore::SetInt(std::string_view key, int32_t value) {
     BeginWrite();
     BindText(setStmt_, 1, key);
     sqlite3_bind_int64(setStmt_, 2, value);
-    StepDone(db_, setStmt_, "storing an integer");
+    Remember(key, StepDone(db_, setStmt_, "storing an integer"), Cached{value});
 }
 
 std::string PrefsStore::GetString(std::string_view key, std::string_view defaultValue) {
-    std::string out(defaultValue);
-    if (!getStmt_) return out;
-    BindText(getStmt_, 1, key);
-    if (sqlite3_step(getStmt_) == SQLITE_ROW && sqlite3_column_type(getStmt_, 0) == SQLITE_TEXT) {
-        const unsigned char* t = sqlite3_column_text(getStmt_, 0);
-        out.assign(reinterpret_cast<const char*>(t), size_t(sqlite3_column_bytes(getStmt_, 0)));
-    }
-    sqlite3_reset(getStmt_);
-    sqlite3_clear_bindings(getStmt_);
-    return out;
+    if (!getStmt_) return std::string(defaultValue);
+    const Cached& v = Lookup(key);
+    if (const std::string* t = std::get_if<std::string>(&v)) return *t;
+    return std::string(defaultValue);
 }
 
 void PrefsStore::SetString(std::string_view key, std::string_view value) {
@@ -278,11 +298,12 @@ void PrefsStore::SetString(std::string_view key, std::string_view value) {
     BeginWrite();
     BindText(setStmt_, 1, key);
     BindText(setStmt_, 2, value);
-    StepDone(db_, setStmt_, "storing a text");
+    Remember(key, StepDone(db_, setStmt_, "storing a text"), Cached{std::string(value)});
 }
 
 bool PrefsStore::HasKey(std::string_view key) {
     if (!hasStmt_) return false;
+    if (auto it = cache_.find(key); it != cache_.end()) return !std::holds_alternative<std::monostate>(it->second);
     BindText(hasStmt_, 1, key);
     const bool found = sqlite3_step(hasStmt_) == SQLITE_ROW;
     sqlite3_reset(hasStmt_);
@@ -294,13 +315,14 @@ void PrefsStore::DeleteKey(std::string_view key) {
     if (!deleteStmt_) return;
     BeginWrite();
     BindText(deleteStmt_, 1, key);
-    StepDone(db_, deleteStmt_, "removing a key");
+    Remember(key, StepDone(db_, deleteStmt_, "removing a key"), Cached{});
 }
 
 void PrefsStore::DeleteAll() {
     if (!deleteAllStmt_) return;
     BeginWrite();
     StepDone(db_, deleteAllStmt_, "removing every key");
+    cache_.clear();
 }
 
 void PrefsStore::Save() {
@@ -310,8 +332,10 @@ void PrefsStore::Save() {
     RV_LOG_ERROR("STORE", "save failed: %s", sqlite3_errmsg(db_));
     // Held up by another copy of the game: the writes stay pending for the next save. Anything else
     // (disk full, I/O error) leaves a transaction that cannot be saved; drop it so later writes can be.
-    if ((rc & 0xff) != SQLITE_BUSY && !sqlite3_get_autocommit(db_))
+    if ((rc & 0xff) != SQLITE_BUSY && !sqlite3_get_autocommit(db_)) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        cache_.clear();  // what was written is gone; read the file again
+    }
 }
 
 // --- The process store ----------------------------------------------------------------------------

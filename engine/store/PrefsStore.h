@@ -1,6 +1,8 @@
 #pragma once
 // The player's preferences: a key-value store of 32-bit integers and texts in one SQLite file.
 //
+// Reads are served from memory once a key has been read or written (the game reads the language, the
+// balance and the mute flag every frame), so the file is touched only by writes and first reads.
 // Writes go into an open transaction and become durable at the next Save(), which commits it (WAL
 // journal, synchronous NORMAL: a commit survives a crash of the game and costs microseconds). Every
 // key and value reaches SQLite as a bound parameter. A file that is not a database, fails its quick
@@ -10,8 +12,10 @@
 // Other tables (the local leaderboard) live in the same file beside the preferences, never in their
 // key space: see ScoreTable, or Database() for a service that needs its own statements.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
+#include <variant>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -64,6 +68,12 @@ private:
     void CloseConnection();
     void MoveAside(const std::string& path, const char* reason);
 
+    // What a key was last read or written as: absent, an integer or a text.
+    using Cached = std::variant<std::monostate, int32_t, std::string>;
+    const Cached& Lookup(std::string_view key);
+    void Remember(std::string_view key, bool written, Cached value);
+
+    std::map<std::string, Cached, std::less<>> cache_;
     sqlite3* db_ = nullptr;
     std::string path_;
     bool inTransaction_ = false;

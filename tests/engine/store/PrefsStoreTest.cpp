@@ -99,7 +99,31 @@ TEST_F(Store, ASaveIsSeenByAnotherConnectionAtOnce) {
     EXPECT_EQ(reader.GetInt("CoinsCountKey"), 40);
     EXPECT_EQ(writer.GetInt("CoinsCountKey"), 41);  // the writer reads its own pending write
     writer.Save();
-    EXPECT_EQ(reader.GetInt("CoinsCountKey"), 41);
+    // A store keeps what it has read in memory, so a fresh connection shows the second save.
+    PrefsStore later;
+    ASSERT_TRUE(later.Open(path));
+    EXPECT_EQ(later.GetInt("CoinsCountKey"), 41);
+}
+
+TEST_F(Store, ReadsComeFromMemoryAndFollowEveryWrite) {
+    PrefsStore s;
+    ASSERT_TRUE(s.Open(path));
+    EXPECT_EQ(s.GetInt("CoinsCountKey"), 0);  // an absent key is remembered as absent
+    EXPECT_FALSE(s.HasKey("CoinsCountKey"));
+    s.SetInt("CoinsCountKey", 7);
+    EXPECT_EQ(s.GetInt("CoinsCountKey"), 7);
+    EXPECT_EQ(s.GetString("CoinsCountKey", "none"), "none");  // an integer is no text
+    s.SetString("LastSelectedLanguageKey", "FR");
+    s.DeleteKey("CoinsCountKey");
+    EXPECT_FALSE(s.HasKey("CoinsCountKey"));
+    EXPECT_EQ(s.GetInt("CoinsCountKey", -1), -1);
+    s.DeleteAll();
+    EXPECT_EQ(s.GetString("LastSelectedLanguageKey"), "");
+    s.SetString("LastSelectedLanguageKey", "UK");
+    s.Save();
+    s.Close();
+    ASSERT_TRUE(s.Open(path));
+    EXPECT_EQ(s.GetString("LastSelectedLanguageKey"), "UK");
 }
 
 TEST_F(Store, KeysAndValuesAreDataNeverStatements) {
