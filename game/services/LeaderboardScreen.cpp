@@ -7,6 +7,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/TextKeys.h"
+#include "game/core/Utilities.h"
 #include "game/services/LocalLeaderboard.h"
 #include "game/services/SocialBox.h"
 
@@ -42,9 +44,8 @@ rv::Label& AddLabel(rv::World& world, const char* name, rv::GameObject& parent, 
 
 }  // namespace
 
-std::string LeaderboardScreen::RowText(const char* modeName, const std::string& leaderboardId) {
-    const auto best = LocalLeaderboard::BestScore(leaderboardId);
-    return std::string(modeName) + ": " + (best ? std::to_string(*best) : std::string("-"));
+std::string LeaderboardScreen::RowText(const std::string& modeName, std::optional<int64_t> best) {
+    return modeName + ": " + (best ? std::to_string(*best) : std::string("-"));
 }
 
 LeaderboardScreen* LeaderboardScreen::Current() { return gOpen.Get(); }
@@ -66,8 +67,9 @@ LeaderboardScreen& LeaderboardScreen::Open(rv::World& world) {
     window.GetComponent<rv::RectTransform>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kWindowSize);
     window.AddComponent<rv::Image>(nullptr, kWindow);
 
-    AddLabel(world, "Title", window, "Leaderboards", 64, {0, 220}, {800, 90});
+    rv::Label& title = AddLabel(world, "Title", window, "", 64, {0, 220}, {800, 90});
     LeaderboardScreen& screen = root.AddComponent<LeaderboardScreen>();
+    screen.titleLabel = &title;
     screen.driveRowLabel = &AddLabel(world, "DriveRow", window, "", 52, {0, 80}, {760, 80});
     screen.ferryRowLabel = &AddLabel(world, "FerryRow", window, "", 52, {0, -20}, {760, 80});
 
@@ -75,7 +77,7 @@ LeaderboardScreen& LeaderboardScreen::Open(rv::World& world) {
     close.GetComponent<rv::RectTransform>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -210}, {320, 110});
     close.AddComponent<rv::Image>(nullptr, kButton);
     auto& button = close.AddComponent<rv::Button>();
-    AddLabel(world, "Text", close, "Close", 48, {0, 0}, {280, 90});
+    screen.closeLabel = &AddLabel(world, "Text", close, "", 48, {0, 0}, {280, 90});
     button.onClick.AddListener([h = rv::Handle<LeaderboardScreen>(screen)] {
         if (LeaderboardScreen* s = h.Get()) s->Close();
     });
@@ -86,8 +88,18 @@ LeaderboardScreen& LeaderboardScreen::Open(rv::World& world) {
 }
 
 void LeaderboardScreen::Refresh() {
-    if (rv::Label* l = driveRowLabel.Get()) l->SetText(RowText("Drive", SocialBox::GetLeaderboardId(true)));
-    if (rv::Label* l = ferryRowLabel.Get()) l->SetText(RowText("Ferry", SocialBox::GetLeaderboardId(false)));
+    driveBest = LocalLeaderboard::BestScore(SocialBox::GetLeaderboardId(true));
+    ferryBest = LocalLeaderboard::BestScore(SocialBox::GetLeaderboardId(false));
+    Update();
+}
+
+void LeaderboardScreen::Update() {
+    if (rv::Label* l = titleLabel.Get()) l->SetText(Utilities::LocalizedString(TextKeys::kLeaderboardScreenTitle));
+    if (rv::Label* l = closeLabel.Get()) l->SetText(Utilities::LocalizedString(TextKeys::kCloseButton));
+    if (rv::Label* l = driveRowLabel.Get())
+        l->SetText(RowText(Utilities::LocalizedString(TextKeys::kDriveTitle), driveBest));
+    if (rv::Label* l = ferryRowLabel.Get())
+        l->SetText(RowText(Utilities::LocalizedString(TextKeys::kFerryTitle), ferryBest));
 }
 
 void LeaderboardScreen::OnDestroy() {
@@ -97,6 +109,8 @@ void LeaderboardScreen::OnDestroy() {
 void LeaderboardScreen::Close() { gameObject().world().Destroy(gameObject()); }
 
 void LeaderboardScreen::RemapReferences(const rv::CloneMap& map) {
+    titleLabel = map.Remap(titleLabel);
+    closeLabel = map.Remap(closeLabel);
     driveRowLabel = map.Remap(driveRowLabel);
     ferryRowLabel = map.Remap(ferryRowLabel);
 }

@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Clipboard.h"
+#include "game/core/TextKeys.h"
+#include "game/core/Utilities.h"
 #include "game/services/ShareNotice.h"
 
 namespace rovanta {
@@ -16,10 +18,11 @@ std::function<void(const std::string&)>& Notice() {
 void ShareSheet::Share(const std::string& text) {
     const bool system = rv::Clipboard::SetText(text);
     RV_LOG_INFO("SHARE", "text put on the %s clipboard (%zu bytes)", system ? "system" : "game's", text.size());
+    const std::string& notice = Utilities::LocalizedString(TextKeys::kShareCopied);
     if (Notice())
-        Notice()(kCopiedNotice);
+        Notice()(notice);
     else if (rv::World* world = rv::World::CurrentOrNull())
-        ShareNotice::Show(*world, kCopiedNotice);
+        ShareNotice::Show(*world, notice);
 }
 
 void ShareSheet::SetNotice(std::function<void(const std::string& message)> show) { Notice() = std::move(show); }

@@ -10,7 +10,6 @@ class ShareSheet {
 public:
     ShareSheet() = delete;
     /// What the notice says.
-    static constexpr const char* kCopiedNotice = "Copied to the clipboard";
 
     /// Shares `text` (no subject, title, file or target app).
     static void Share(const std::string& text);

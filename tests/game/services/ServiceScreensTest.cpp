@@ -12,6 +12,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiEventSystem.h"
+#include "game/core/TextKeys.h"
 #include "game/core/Utilities.h"
 #include "game/services/LeaderboardScreen.h"
 #include "game/services/ShareNotice.h"
@@ -105,7 +106,7 @@ TEST_F(ServiceScreens, AShareNoticeFadesOnRealTimeAndGoes) {
     EXPECT_EQ(rv::Clipboard::Text(), "I scored 3 in Ferry!");
     ShareNotice* notice = ShareNotice::Current();
     ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(notice->Message(), ShareSheet::kCopiedNotice);
+    EXPECT_EQ(notice->Message(), Utilities::LocalizedString(TextKeys::kShareCopied));
     auto* group = notice->gameObject().GetComponent<rv::CanvasGroup>();
     EXPECT_FALSE(group->blocksRaycasts);  // the game under it stays playable
 

@@ -10,6 +10,7 @@
 #include "engine/input/Clipboard.h"
 #include "engine/input/Input.h"
 #include "engine/store/PrefsStore.h"
+#include "game/core/TextKeys.h"
 #include "game/core/Utilities.h"
 #include "game/services/HapticFeedback.h"
 #include "game/services/LocalLeaderboard.h"
@@ -180,7 +181,7 @@ TEST_F(Services, SharingPutsTheTextOnTheClipboardWithANotice) {
     ShareSheet::SetNotice([&](const std::string& m) { notices.push_back(m); });
     ShareSheet::Share("I scored 12 in Drive!");
     EXPECT_EQ(rv::Clipboard::Text(), "I scored 12 in Drive!");
-    EXPECT_EQ(notices, std::vector<std::string>{ShareSheet::kCopiedNotice});
+    EXPECT_EQ(notices, std::vector<std::string>{Utilities::LocalizedString(TextKeys::kShareCopied)});
 }
 
 }  // namespace
