@@ -82,7 +82,6 @@ public:
             RV_LOG_ERROR("PLATFORM", "cannot start video: %s", SDL_GetError());
             return false;
         }
-        initialized_ = true;
         window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.windowWidth,
                                    o.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) {
@@ -109,7 +108,9 @@ public:
         for (SDL_GameController* c : pads_) SDL_GameControllerClose(c);
         renderer_.reset();
         if (window_) SDL_DestroyWindow(window_);
-        if (initialized_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+        // Video stays initialized until the process ends: quitting it unloads SDL's X11 libraries,
+        // and the small leaks of those libraries then show in the leak checker as unknown code that
+        // cannot be told apart from ours. The window itself is gone at this point.
     }
 
     bool PollEvents(World& world) override {
@@ -271,7 +272,6 @@ private:
         SDL_FingerID sdl;
         bool used;
     };
-    bool initialized_ = false;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
     std::vector<SDL_GameController*> pads_;
