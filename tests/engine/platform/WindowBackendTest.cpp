@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/core/Screen.h"
@@ -170,7 +171,15 @@ struct VideoProbe : ComponentT<VideoProbe> {
     void Update() override { framesWithVideo += SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 };
 
-TEST(HeadlessRun, DrawsOnlyTheScreenshotAndNeverStartsVideo) {
+// Runs in a fresh process (other tests here leave video started); the exit code counts the faults.
+int HeadlessRunFaults() {
+    int faults = 0;
+    auto check = [&](bool ok, const char* what) {
+        if (!ok) {
+            std::fprintf(stderr, "fault: %s\n", what);
+            ++faults;
+        }
+    };
     test::TempDir dir;
     World world;
     GameObject& camGO = world.CreateObject("Main Camera");
@@ -186,18 +195,22 @@ TEST(HeadlessRun, DrawsOnlyTheScreenshotAndNeverStartsVideo) {
     o.windowHeight = 640;
     o.screenshot = dir.path() + "/last.png";
     RunFigures figures;
-    ASSERT_EQ(rv::Run(world, o, {}, &figures), 0);
-    EXPECT_EQ(figures.frames, 5);
-    EXPECT_EQ(probe.framesWithVideo, 0);
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    check(rv::Run(world, o, {}, &figures) == 0, "the run failed");
+    check(figures.frames == 5, "not five frames");
+    check(probe.framesWithVideo == 0 && SDL_WasInit(SDL_INIT_VIDEO) == 0, "video was started");
     TexturePtr shot = Texture::FromFile(o.screenshot);
-    ASSERT_NE(shot, nullptr);
-    EXPECT_EQ(shot->width(), 360);
-    EXPECT_EQ(shot->height(), 640);
-    const auto px = [&](int x, int y) { return &shot->pixels()[(size_t(y) * 360 + size_t(x)) * 4]; };
-    EXPECT_EQ(px(180, 320)[0], 255) << "the box in the middle";
-    EXPECT_EQ(px(5, 5)[1], 255) << "the camera's background at the corner";
-    Screen::SetSize(1280, 720);
+    check(shot && shot->width() == 360 && shot->height() == 640, "no screenshot of the window's size");
+    if (shot && shot->width() == 360 && shot->height() == 640) {
+        const auto px = [&](int x, int y) { return &shot->pixels()[(size_t(y) * 360 + size_t(x)) * 4]; };
+        check(px(180, 320)[0] == 255, "no box in the middle");
+        check(px(5, 5)[1] == 255, "no background at the corner");
+    }
+    return faults;
+}
+
+TEST(HeadlessRun, DrawsOnlyTheScreenshotAndNeverStartsVideo) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(HeadlessRunFaults()), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
