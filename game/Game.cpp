@@ -6,6 +6,9 @@
 #include "engine/core/Paths.h"
 #include "engine/platform/SdlServices.h"
 #include "engine/store/PrefsStore.h"
+#include "game/core/Utilities.h"
+#include "game/drive/DriveGameController.h"
+#include "game/scenes/DriveScene.h"
 #include "game/scenes/UiDemoScene.h"
 #include "game/services/CrashReporter.h"
 #include "game/services/SocialBox.h"
@@ -20,6 +23,7 @@ void RegisterScenes(rv::World& world) {
     // Until the game's own scenes exist, an empty scene stands in.
     world.RegisterScene("EmptyScene", [](rv::World& w) { w.CreateObject("Main Camera"); });
     world.RegisterScene(UiDemoScene::kName, &UiDemoScene::Build);
+    world.RegisterScene(DriveScene::kName, &DriveScene::Build);
 }
 
 std::string OpeningScene() { return UiDemoScene::kName; }
@@ -34,7 +38,12 @@ void StartServices(const GameOptions& options) {
 
 void BeforeFrame(rv::World&) {}
 
-std::string ExtraStats() { return ",\"runs\":0,\"best_score\":0,\"coins\":0"; }
+std::string ExtraStats() {
+    // Runs and best score of this process (drive mode), and the stored coin balance.
+    return ",\"runs\":" + std::to_string(DriveGameController::runsEnded) +
+           ",\"best_score\":" + std::to_string(DriveGameController::bestScoreOfProcess) +
+           ",\"coins\":" + std::to_string(Utilities::GetCoinsCount());
+}
 
 void StopServices() {
     rv::UninstallSdlServices();

@@ -44,6 +44,13 @@ std::string_view Animator::CurrentState() const {
 
 bool Animator::IsPlaying(std::string_view name) const { return current_ >= 0 && !finished_ && CurrentState() == name; }
 
+float Animator::CurrentStateLength() const {
+    if (current_ < 0) return 0;
+    const AnimatorState& s = states_[size_t(current_)];
+    const float len = s.clip ? s.clip->length : 0;
+    return s.speed > 0 ? len / s.speed : len;
+}
+
 float Animator::NormalizedTime() const {
     if (current_ < 0) return 0;
     const AnimatorState& s = states_[size_t(current_)];

@@ -57,6 +57,8 @@ public:
     bool IsPlaying(std::string_view name) const;
     /// Time in the current state over its length: counts up past 1 while a loop repeats.
     float NormalizedTime() const;
+    /// Seconds of the current state's clip at its speed (0 before any state).
+    float CurrentStateLength() const;
     /// A one-shot without a next state that reached its end (or a stopped state).
     bool IsFinished() const { return finished_; }
 

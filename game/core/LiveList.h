@@ -36,6 +36,12 @@ public:
         for (auto& h : items_) out.push_back(h.Get());
         return out;
     }
+    /// Calls fn(GameObject&) for each live object, in order; fn must not add to or remove from the list.
+    template <class F>
+    void ForEach(F&& fn) const {
+        for (const auto& h : items_)
+            if (rv::GameObject* g = h.Get()) fn(*g);
+    }
     /// Destroys every live object and empties the list.
     void DestroyAllAndClear() {
         for (auto& h : items_)

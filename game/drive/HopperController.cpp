@@ -1,0 +1,414 @@
+#include "game/drive/HopperController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/audio/MusicBox.h"
+#include "game/core/Utilities.h"
+#include "game/drive/CoinController.h"
+#include "game/drive/DriveGameController.h"
+#include "game/drive/PerkController.h"
+
+namespace rovanta {
+
+namespace {
+// A jump rises 3.5 body heights above the road; a double jump 2.3 more from where it starts.
+constexpr float kJumpHeightFactor = 3.5f;
+constexpr float kDoubleJumpHeightFactor = 2.3f;
+// A double jump needs the body this far (world units) from its resting place.
+constexpr float kDoubleJumpMinDistance = 0.3f;
+// Seconds of the drop to the road when diving from the air.
+constexpr float kDiveDropSeconds = 0.3f;
+// The aura blinks in the last seconds of Magnet or Defence.
+constexpr float kAuraBlinkSeconds = 2.5f;
+// The shadow sits just under the body; 40 % opaque on the road, never below 10 %.
+constexpr float kShadowGap = 0.05f;
+constexpr float kShadowAlpha = 0.4f;
+constexpr float kShadowMinAlpha = 0.1f;
+// Size the jump is worked out from while the body has no sprite.
+constexpr rv::Vec2 kFallbackBodySize{1.5f, 0.8f};
+
+enum SkinPart { kBody, kWheel, kPeople, kLifeBelt, kBag, kDive };
+const char* const kSkinPartNames[] = {"body", "wheel", "people", "life belt", "bag", "hopperDive"};
+
+void SetSprite(const rv::Handle<rv::GameObject>& part, const std::string& path) {
+    rv::GameObject* go = part.Get();
+    if (!go) return;
+    auto* sr = go->GetComponent<rv::SpriteRenderer>();
+    if (!sr) return;
+    // A skin without this drawing keeps the part's present sprite.
+    if (rv::SpritePtr s = rv::Sprites::Load(path)) sr->sprite = std::move(s);
+}
+
+bool UpPressed() {
+    using rv::Input;
+    using rv::Key;
+    return Input::GetKeyDown(Key::Up) || Input::GetKeyDown(Key::W) || Input::GetKeyDown(Key::Space) ||
+           Input::GetPadButtonDown(rv::PadButton::DpadUp);
+}
+
+bool DownPressed() {
+    using rv::Input;
+    using rv::Key;
+    return Input::GetKeyDown(Key::Down) || Input::GetKeyDown(Key::S) || Input::GetPadButtonDown(rv::PadButton::DpadDown);
+}
+}  // namespace
+
+// --- Positions ----------------------------------------------------------------------------------
+
+rv::Vec3 HopperController::GetHopperSize() const {
+    const rv::GameObject* body = bodyGO.Get();
+    const auto* sr = body ? body->GetComponent<rv::SpriteRenderer>() : nullptr;
+    const rv::Vec2 s = sr && sr->sprite ? sr->sprite->worldSize() : kFallbackBodySize;
+    return {s.x, s.y, 0};
+}
+
+rv::Vec2 HopperController::GetStartPosition() const {
+    const float w = GetHopperSize().x;
+    return {w - w / 3, DriveGameController::GetGroundPosition().y};
+}
+
+rv::Vec3 HopperController::GetJumpDestination() const {
+    const rv::Vec2 start = GetStartPosition();
+    return {start.x, start.y + kJumpHeightFactor * GetHopperSize().y, 0};
+}
+
+rv::Vec3 HopperController::GetDoubleJumpDestination() const {
+    return {GetStartPosition().x, transform().position().y + kDoubleJumpHeightFactor * GetHopperSize().y, 0};
+}
+
+rv::Vec3 HopperController::GetHopperPosition() const {
+    const rv::GameObject* body = bodyGO.Get();
+    return body ? body->transform().position() : transform().position();
+}
+
+rv::Animator* HopperController::VehicleAnimator() const {
+    if (rv::Animator* a = hopperAnimator.Get()) return a;
+    return gameObject().GetComponent<rv::Animator>();
+}
+
+// --- Lifecycle ----------------------------------------------------------------------------------
+
+void HopperController::Start() {
+    if (rv::GameObject* spray = waterBreezeGO.Get()) waterBreezePS = spray->GetComponent<rv::ParticleSystem>();
+    const rv::Vec2 start = GetStartPosition();
+    transform().SetPosition({start.x, start.y, 0});
+    jumpDestination = GetJumpDestination();
+    originalRotation = transform().rotation();
+    jumpRotation = kJumpRotationAngle;
+    doubleJumpRotation = kDoubleJumpRotationAngle;
+    if (rv::GameObject* shadow = hopperShadow.Get())
+        shadow->transform().SetPosition({start.x, start.y - GetHopperSize().y / 2 - kShadowGap, 0});
+    if (rv::GameObject* smoke = smokeGO.Get()) smoke->SetActive(false);
+    if (rv::ParticleSystem* ps = waterBreezePS.Get()) ps->Stop();
+    isWaterBreeze = false;
+    if (skinPaths_[0].empty()) UpdateSkinPaths();
+}
+
+void HopperController::StartNewGame() {
+    isDiving = false;
+    jumpingUp = false;
+    jumpingType = JumpingTypeNone;
+    currentJumpPredicted = 0;
+    if (rv::Animator* a = VehicleAnimator()) a->Restart("HopperIdle");
+    skinToLoad = Utilities::GetRandomSkinToggleState() ? Utilities::GetRandomSkin() : Utilities::GetLastSelectedSkin();
+    UpdateSkinPaths();
+}
+
+void HopperController::UpdateSkinPaths() {
+    const std::string base = "Drive Scene/Skins/" + skinToLoad + "/";
+    for (size_t i = 0; i < skinPaths_.size(); ++i) skinPaths_[i] = base + kSkinPartNames[i];
+}
+
+void HopperController::Update() {
+    const SwipeDirection s = SwipeUpdate();
+    bool up, down;
+    if (rv::Input::IsMobilePlatform()) {
+        up = s == SwipeDirectionUp;
+        down = s == SwipeDirectionDown;
+    } else {
+        up = UpPressed();
+        down = DownPressed();
+    }
+    const float dt = rv::Time::DeltaTime();
+    divingTimeleft -= dt;
+    if (Utilities::currentGameState == GameStateInGame)
+        if (rv::GameObject* smoke = smokeGO.Get()) smoke->SetActive(false);
+    // During a tutorial step and outside play the hopper takes no input.
+    if (Utilities::currentTutorialState == TutorialStateNone && Utilities::currentGameState == GameStateInGame)
+        UpdateControl(up, down);
+    if (jumpingType == JumpingTypeJump || jumpingType == JumpingTypeDoubleJump) divingTimeleft = kDivingDuration;
+    ProcessPerksEffectDuration();
+    UpdateShadow();
+    Utilities::vehicleLastPos = GetHopperPosition();
+    Utilities::hopperStartPos = GetStartPosition();
+}
+
+void HopperController::LateUpdate() {
+    if (skinPaths_[0].empty()) UpdateSkinPaths();
+    if (isDiving) {
+        SetSprite(bodyGO, skinPaths_[kDive]);
+        return;
+    }
+    SetSprite(bodyGO, skinPaths_[kBody]);
+    SetSprite(leftWheelGO, skinPaths_[kWheel]);
+    SetSprite(rightWheelGO, skinPaths_[kWheel]);
+    SetSprite(peopleGO, skinPaths_[kPeople]);
+    SetSprite(lifeBeltGO, skinPaths_[kLifeBelt]);
+    SetSprite(bagGO, skinPaths_[kBag]);
+}
+
+// --- Control ------------------------------------------------------------------------------------
+
+void HopperController::UpdateControl(bool swipeUp, bool swipeDown) {
+    currentJumpPredicted -= rv::Time::DeltaTime();
+    if (divingTimeleft <= 0 && isDiving) {
+        isDiving = false;
+        SetShadowAnimation(true);
+        if (rv::Animator* a = VehicleAnimator()) a->Restart("HopperIdle");
+        if (rv::GameObject* shadow = hopperShadow.Get())
+            if (auto* a = shadow->GetComponent<rv::Animator>()) a->Restart("HopperShadowIdle");
+    }
+    if (jumpingType == JumpingTypeNone && !isDivingJumpDown && (swipeUp || currentJumpPredicted > 0)) {
+        StartJump();
+        if (swipeUp) currentJumpPredicted = kJumpPredictedDelta;
+        return;
+    }
+    if (swipeUp && jumpingType == JumpingTypeJump && currentJumpPredicted <= 0 && !isDivingJumpDown) {
+        isDiving = false;
+        const rv::Vec2 start = GetStartPosition();
+        const rv::Vec3 body = GetHopperPosition();
+        const float dx = body.x - start.x, dy = body.y - start.y, dz = body.z;
+        // Too close to the road for a second push: the swipe is held instead.
+        if (std::sqrt(dx * dx + dy * dy + dz * dz) >= kDoubleJumpMinDistance) StartDoubleJump();
+        currentJumpPredicted = kJumpPredictedDelta;
+        return;
+    }
+    if (swipeDown) StartDive();
+    if (swipeUp) currentJumpPredicted = kJumpPredictedDelta;
+}
+
+void HopperController::StartJump() {
+    isDiving = false;
+    jumpingType = JumpingTypeJump;
+    jumpDestination = GetJumpDestination();
+    MusicBox::PlaySound("hopperJump", 0, 0.1f);
+    DoJumping();
+}
+
+void HopperController::StartDoubleJump() {
+    jumpingType = JumpingTypeDoubleJump;
+    jumpDestination = GetDoubleJumpDestination();
+    currentJumpingSequence.Kill();
+    jumpingDownSequence.Kill();
+    MusicBox::PlaySound("hopperJump", 0, 0.1f);
+    DoJumping();
+}
+
+void HopperController::StartDive() {
+    isDiving = true;
+    divingTimeleft = kDivingDuration;
+    currentJumpingSequence.Kill();
+    jumpingDownSequence.Kill();
+    DoDiveJumpDown();
+}
+
+void HopperController::DoJumping() {
+    const float t = DriveGameController::currentJumpingSpeed;
+    rv::GameObject& go = gameObject();
+    rv::Handle<HopperController> self(this);
+    const float startY = GetStartPosition().y;
+    currentJumpingSequence = rv::tween::NewSequence();
+    currentJumpingSequence
+        .AppendCallback([self] {
+            if (HopperController* h = self.Get()) h->OnStartJumpingUp();
+        })
+        .Append(rv::tween::MoveY(go, jumpDestination.y, t).SetEase(rv::Ease::OutQuad))
+        .AppendCallback([self] {
+            if (HopperController* h = self.Get()) h->OnStartJumpingDown();
+        })
+        .Append(rv::tween::MoveY(go, startY, t).SetEase(rv::Ease::InOutQuad))
+        .AppendCallback([self] {
+            if (HopperController* h = self.Get()) h->OnEndJumpingDown();
+        })
+        .SetTarget(go);
+}
+
+void HopperController::OnStartJumpingUp() {
+    jumpingUp = true;
+    jumpingDownSequence.Kill();
+    transform().SetRotation(jumpingType == JumpingTypeDoubleJump ? doubleJumpRotation : jumpRotation);
+    SetShadowAnimation(false);
+    if (rv::Animator* a = VehicleAnimator()) a->Play("HopperJumpUp");
+    if (rv::ParticleSystem* ps = waterBreezePS.Get()) ps->StopAndClear();
+    isWaterBreeze = false;
+}
+
+void HopperController::OnStartJumpingDown() {
+    jumpingUp = false;
+    jumpingDownSequence = rv::tween::NewSequence();
+    jumpingDownSequence.Append(
+        rv::tween::Rotate(gameObject(), originalRotation, DriveGameController::currentJumpingSpeed).SetEase(rv::Ease::OutQuad));
+    jumpingDownSequence.SetTarget(gameObject());
+}
+
+void HopperController::OnEndJumpingDown() {
+    jumpingUp = false;
+    jumpingType = JumpingTypeNone;
+    transform().SetRotation(originalRotation);
+    SetShadowAnimation(true);
+    if (rv::Animator* a = VehicleAnimator()) a->Restart("HopperIdle");
+    if (rv::GameObject* shadow = hopperShadow.Get())
+        if (auto* a = shadow->GetComponent<rv::Animator>()) a->Restart("HopperShadowIdle");
+}
+
+void HopperController::DoDiveJumpDown() {
+    isDivingJumpDown = true;
+    transform().SetRotation(originalRotation);
+    rv::Handle<HopperController> self(this);
+    rv::tween::NewSequence()
+        .Append(rv::tween::MoveY(gameObject(), GetStartPosition().y, kDiveDropSeconds).SetEase(rv::Ease::OutQuad))
+        .AppendCallback([self] {
+            if (HopperController* h = self.Get()) h->OnEndDiveJumpingDown();
+        })
+        .SetTarget(gameObject());
+    SetShadowAnimation(false);
+    if (rv::Animator* a = VehicleAnimator()) {
+        a->SetEnabled(true);
+        a->Play("HopperDive");
+    }
+}
+
+void HopperController::OnEndDiveJumpingDown() {
+    isDivingJumpDown = false;
+    jumpingType = JumpingTypeNone;
+}
+
+void HopperController::SetShadowAnimation(bool on) {
+    if (rv::GameObject* shadow = hopperShadow.Get())
+        if (auto* a = shadow->GetComponent<rv::Animator>()) a->SetEnabled(on);
+}
+
+// --- Contacts -----------------------------------------------------------------------------------
+
+void HopperController::OnTriggerEnter2D(rv::Collider2D& other) {
+    rv::GameObject& go = other.eventTarget();
+    if (go.IsDestroying()) return;
+    const std::string& tag = go.tag();
+    const bool fatal = ((tag == "water" && !isDiving && !jumpingUp) || tag == "wall") &&
+                       Utilities::currentHopperState != HopperStateDefence;
+    if (fatal) {
+        Utilities::currentGameState = GameStateGameOver;
+        if (rv::Animator* a = VehicleAnimator()) a->Restart("HopperIdle");
+        if (rv::GameObject* smoke = smokeGO.Get()) smoke->SetActive(true);
+        if (rv::ParticleSystem* ps = waterBreezePS.Get()) ps->Stop();
+        isWaterBreeze = false;
+        Utilities::DoHaptic(HapticKindFailure);
+        MusicBox::PlaySound("hopperCrash", 0, 1);
+        MusicBox::DoLowPassEffect(true, true);
+        isDiving = false;
+        jumpingUp = false;
+        jumpingType = JumpingTypeNone;
+        currentJumpPredicted = 0;
+    }
+    if (tag == "water") {
+        divingTimeleft = kDivingDuration;
+        if (isDiving && !isWaterBreeze) {
+            if (rv::ParticleSystem* ps = waterBreezePS.Get()) {
+                ps->StopAndClear();
+                ps->Play(true);
+            }
+            isWaterBreeze = true;
+        }
+    } else if (tag == "ground") {
+        if (rv::ParticleSystem* ps = waterBreezePS.Get()) ps->Stop();
+        isWaterBreeze = false;
+    } else if (tag == "coin") {
+        CoinController::Collect(go, coinSplashGO.Get());
+    } else if (auto* perk = go.GetComponent<PerkController>()) {
+        const char* sound = nullptr;
+        switch (perk->perkType) {
+        case PerkTypeMagnet:
+            PlayAura("MagnetEffectIdle");
+            Utilities::lastPerkTimeDurationRemain = magnetEffectDuration;
+            Utilities::currentHopperState = HopperStateMagnet;
+            sound = "powerUp";
+            break;
+        case PerkTypeDefence:
+            PlayAura("DefenceEffectIdle");
+            Utilities::lastPerkTimeDurationRemain = defenceEffectDuration;
+            Utilities::currentHopperState = HopperStateDefence;
+            sound = "powerUp";
+            break;
+        case PerkTypeX2:
+            Utilities::x2CoinPerkTimeDurationRemain = x2EffectDuration;
+            Utilities::isCoinX2 = true;
+            sound = "powerUp2";
+            break;
+        default:
+            break;
+        }
+        if (sound) {
+            MusicBox::PlaySound(sound, 0, 0.2f);
+            Utilities::DoHaptic(HapticKindSuccess);
+            Utilities::perks.Remove(go);
+            go.world().Destroy(go);
+        }
+    }
+}
+
+// --- Perks and shadow ---------------------------------------------------------------------------
+
+void HopperController::PlayAura(const char* state) {
+    if (rv::GameObject* aura = perkEffectGO.Get())
+        if (auto* a = aura->GetComponent<rv::Animator>()) a->Play(state);
+}
+
+void HopperController::ProcessPerksEffectDuration() {
+    const float dt = rv::Time::DeltaTime();
+    if (Utilities::x2CoinPerkTimeDurationRemain <= 0) {
+        Utilities::x2CoinPerkTimeDurationRemain = 0;
+        Utilities::isCoinX2 = false;
+    } else {
+        Utilities::x2CoinPerkTimeDurationRemain -= dt;
+    }
+    if (Utilities::currentHopperState == HopperStateNone) {
+        PlayAura("PerkEffectHidden");
+        return;
+    }
+    Utilities::lastPerkTimeDurationRemain -= dt;
+    if (Utilities::lastPerkTimeDurationRemain <= 0) {
+        PlayAura("PerkEffectHidden");
+        Utilities::lastPerkTimeDurationRemain = 0;
+        Utilities::currentHopperState = HopperStateNone;
+    } else if (Utilities::lastPerkTimeDurationRemain <= kAuraBlinkSeconds) {
+        PlayAura(Utilities::currentHopperState == HopperStateDefence ? "DefenceEffectBlink" : "MagnetEffectBlink");
+    }
+}
+
+void HopperController::UpdateShadow() {
+    rv::GameObject* shadow = hopperShadow.Get();
+    if (!shadow) return;
+    const float startY = GetStartPosition().y;
+    const float span = GetJumpDestination().y - startY;
+    const float k = span != 0 ? (transform().position().y - startY) / span : 0;
+    if (auto* sr = shadow->GetComponent<rv::SpriteRenderer>()) sr->color.a = std::max(kShadowAlpha - k, kShadowMinAlpha);
+    shadow->transform().SetLocalScale({1 - k / 3, 1, 0});
+}
+
+void HopperController::RemapReferences(const rv::CloneMap& map) {
+    for (rv::Handle<rv::GameObject>* h : {&perkEffectGO, &hopperShadow, &bodyGO, &bagGO, &peopleGO, &lifeBeltGO,
+                                          &leftWheelGO, &rightWheelGO, &smokeGO, &waterBreezeGO, &coinSplashGO})
+        *h = map.Remap(*h);
+    waterBreezePS = map.Remap(waterBreezePS);
+    hopperAnimator = map.Remap(hopperAnimator);
+}
+
+}  // namespace rovanta

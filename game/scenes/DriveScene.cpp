@@ -1,0 +1,436 @@
+#include "game/scenes/DriveScene.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+#include "game/audio/MusicBox.h"
+#include "game/core/Constants.h"
+#include "game/core/Utilities.h"
+#include "game/drive/BackgroundController.h"
+#include "game/drive/CoinController.h"
+#include "game/drive/DriveGameController.h"
+#include "game/drive/HopperController.h"
+#include "game/drive/MainCameraController.h"
+#include "game/drive/ObstacleScript.h"
+#include "game/drive/PerkController.h"
+#include "game/drive/ScoreLabelCanvas.h"
+#include "game/ferry/RandomMovementScript.h"
+#include "game/services/SocialBox.h"
+
+namespace rovanta {
+namespace {
+
+using namespace rv;
+
+// Starts the mode's music when the scene is opened directly; coming from the menu it is already on.
+class DriveMusicStarter : public ComponentT<DriveMusicStarter> {
+public:
+    void Start() override { MusicBox::PlayMusic(Constants::DriveMusicKey, true); }
+};
+
+// --- Sprites ------------------------------------------------------------------------------------
+
+// A drawing of the scene with the size and pivot it was drawn for. While a drawing is missing (its
+// load logged once) a flat rectangle of that size stands in, so the course keeps its proportions.
+SpritePtr Art(const std::string& name, Vec2 size, Vec2 pivot, uint32_t placeholderRgba) {
+    SpritePtr s = Sprites::Load("Drive Scene/" + name);
+    if (!s) return Sprite::CreateSized(Texture::Solid(2, 2, placeholderRgba), size, {}, pivot);
+    return Sprite::CreateSized(s->texture(), s->worldSize(), s->rect(), pivot);
+}
+
+// A course piece's drawing with its pivot line moved onto the road surface, which lies below the
+// road level the driver places pieces at.
+SpritePtr CourseArt(const std::string& name, Vec2 size, Vec2 pivot, uint32_t placeholderRgba) {
+    SpritePtr s = Art(name, size, pivot, placeholderRgba);
+    const Vec2 ws = s->worldSize();
+    const Vec2 shifted{pivot.x, pivot.y + DriveScene::kRoadSurfaceDrop / (ws.y > 0 ? ws.y : 1)};
+    return Sprite::CreateSized(s->texture(), ws, s->rect(), shifted);
+}
+
+SpriteRenderer& Draw(GameObject& go, SpritePtr sprite, SortingLayer layer, int order) {
+    auto& sr = go.AddComponent<SpriteRenderer>(std::move(sprite));
+    sr.sortingLayer = layer;
+    sr.sortingOrder = order;
+    return sr;
+}
+
+std::shared_ptr<AnimationClip> Clip(float length, bool loop) { return std::make_shared<AnimationClip>(length, loop); }
+
+// --- Course pieces --------------------------------------------------------------------------------
+
+constexpr Vec2 kTopCentre{0.5f, 1}, kBottomCentre{0.5f, 0}, kCentre{0.5f, 0.5f};
+constexpr Vec2 kTileSize{3.2f, 3.6f};
+// Colliders reach a little above the road surface, so the hopper resting on it touches them.
+constexpr float kSurfaceReach = 0.1f;
+constexpr float kSurfaceDepth = 0.5f;
+// Obstacle colliders are narrower and lower than their drawings: a near miss is a miss.
+constexpr float kObstacleWidthShare = 0.7f;
+constexpr float kObstacleHeightShare = 0.9f;
+
+GameObject& Template(World& w, GameObject& templates, const char* name, const char* tag) {
+    GameObject& go = w.CreateObject(name, &templates);
+    go.SetTag(tag);
+    go.SetLayer(DriveScene::kCourseLayer);
+    return go;
+}
+
+// A road or water tile (its collider is the top band of the road) or a pothole (a narrower band).
+GameObject& SurfacePiece(World& w, GameObject& templates, const char* name, const char* tag, Vec2 size,
+                         uint32_t placeholder, float colliderShare, int order) {
+    GameObject& go = Template(w, templates, name, tag);
+    SpriteRenderer& sr = Draw(go, CourseArt(name, size, kTopCentre, placeholder), SortingLayer::Midground, order);
+    const Vec2 ws = sr.sprite->worldSize();
+    const float top = -DriveScene::kRoadSurfaceDrop + kSurfaceReach;
+    const float h = kSurfaceReach + kSurfaceDepth;
+    go.AddComponent<BoxCollider2D>(Vec2{ws.x * colliderShare, h}, Vec2{0, top - h / 2});
+    if (colliderShare < 1) go.AddComponent<ObstacleScript>();
+    return go;
+}
+
+// An obstacle standing on the road.
+GameObject& Obstacle(World& w, GameObject& templates, const char* name, Vec2 size, uint32_t placeholder) {
+    GameObject& go = Template(w, templates, name, "wall");
+    SpriteRenderer& sr = Draw(go, CourseArt(name, size, kBottomCentre, placeholder), SortingLayer::Midground, 2);
+    const Vec2 ws = sr.sprite->worldSize();
+    const Vec2 box{ws.x * kObstacleWidthShare, ws.y * kObstacleHeightShare};
+    go.AddComponent<BoxCollider2D>(box, Vec2{0, -DriveScene::kRoadSurfaceDrop + box.y / 2});
+    go.AddComponent<ObstacleScript>();
+    return go;
+}
+
+// --- The hopper -----------------------------------------------------------------------------------
+
+GameObject& Part(World& w, GameObject& parent, const char* name, const char* skinPart, Vec2 size, Vec2 pivot,
+                 Vec2 local, int order, uint32_t placeholder) {
+    GameObject& go = w.CreateObject(name, &parent);
+    go.transform().SetLocalPosition({local.x, local.y, 0});
+    const std::string path = std::string("Skins/") + Constants::DefaultSkinKey + "/" + skinPart;
+    Draw(go, Art(path, size, pivot, placeholder), SortingLayer::Default, order);
+    return go;
+}
+
+void AddAuraStates(Animator& anim, SpritePtr magnet, SpritePtr defence) {
+    auto hidden = Clip(0.1f, true);
+    hidden->Alpha(0, 0);
+    anim.AddState("PerkEffectHidden", hidden);
+    auto idle = [](SpritePtr s) {
+        auto c = Clip(0.8f, true);
+        c->Sprite(0, s).Alpha(0, 0.85f).Scale(0, {1, 1}).Scale(0.4f, {1.06f, 1.06f}).Scale(0.8f, {1, 1});
+        return c;
+    };
+    auto blink = [](SpritePtr s) {
+        auto c = Clip(0.3f, true);
+        c->Sprite(0, s).Scale(0, {1, 1}).Alpha(0, 0.85f).Alpha(0.15f, 0.1f).Alpha(0.3f, 0.85f);
+        return c;
+    };
+    anim.AddState("MagnetEffectIdle", idle(magnet));
+    anim.AddState("MagnetEffectBlink", blink(magnet));
+    anim.AddState("DefenceEffectIdle", idle(defence));
+    anim.AddState("DefenceEffectBlink", blink(defence));
+    anim.defaultState = "PerkEffectHidden";
+}
+
+HopperController& BuildHopper(World& w, GameObject& splashTemplate) {
+    GameObject& hopperGO = w.CreateObject("Hopper");
+    hopperGO.SetLayer(DriveScene::kHopperLayer);
+    auto& hopper = hopperGO.AddComponent<HopperController>();
+    hopperGO.AddComponent<Rigidbody2D>(RigidbodyType2D::Kinematic);
+    // The body's box: the hull from its bottom edge, a little narrower than the drawing.
+    hopperGO.AddComponent<BoxCollider2D>(Vec2{1.1f, 0.7f}, Vec2{0, -0.05f}).SetIsTrigger(true);
+
+    GameObject& vehicle = w.CreateObject("Vehicle", &hopperGO);
+    auto& vehicleAnim = vehicle.AddComponent<Animator>();
+    auto idle = Clip(0.4f, true);
+    idle->Offset(0, {0, 0}).Offset(0.2f, {0, 0.03f}).Offset(0.4f, {0, 0});
+    auto jumpUp = Clip(0.3f, false);
+    jumpUp->Offset(0, {0, 0}).Scale(0, {1, 1}).Scale(0.12f, {0.94f, 1.08f}).Scale(0.3f, {1, 1});
+    auto dive = Clip(0.6f, true);
+    dive->Scale(0, {1, 1}).Offset(0, {0, -0.04f}).Offset(0.3f, {0, -0.09f}).Offset(0.6f, {0, -0.04f});
+    vehicleAnim.AddState("HopperIdle", idle);
+    vehicleAnim.AddState("HopperJumpUp", jumpUp, "HopperIdle");
+    vehicleAnim.AddState("HopperDive", dive);
+    vehicleAnim.defaultState = "HopperIdle";
+    hopper.hopperAnimator = &vehicleAnim;
+
+    hopper.bagGO = &Part(w, vehicle, "Bag", "bag", {0.45f, 0.35f}, kBottomCentre, {-0.52f, 0.3f}, 1, 0x9B5DE5FF);
+    hopper.peopleGO = &Part(w, vehicle, "People", "people", {0.7f, 0.5f}, kBottomCentre, {0.1f, 0.3f}, 2, 0xF6D7A7FF);
+    hopper.bodyGO = &Part(w, vehicle, "Body", "body", {1.5f, 0.8f}, kCentre, {0, 0}, 3, 0xFF9F1CFF);
+    hopper.lifeBeltGO = &Part(w, vehicle, "LifeBelt", "life belt", {0.36f, 0.36f}, kCentre, {-0.25f, 0.05f}, 4, 0xFF6B6BFF);
+    hopper.leftWheelGO = &Part(w, vehicle, "LeftWheel", "wheel", {0.42f, 0.42f}, kCentre, {-0.45f, -0.24f}, 5, 0x2B2D42FF);
+    hopper.rightWheelGO = &Part(w, vehicle, "RightWheel", "wheel", {0.42f, 0.42f}, kCentre, {0.47f, -0.24f}, 5, 0x2B2D42FF);
+    // The wheels turn as the road goes by.
+    auto spin = Clip(0.5f, true);
+    spin->Rotation(0, 0).Rotation(0.5f, -360);
+    for (GameObject* wheel : {hopper.leftWheelGO.Get(), hopper.rightWheelGO.Get()}) {
+        auto& a = wheel->AddComponent<Animator>();
+        a.AddState("WheelSpin", spin);
+        a.defaultState = "WheelSpin";
+    }
+
+    GameObject& aura = w.CreateObject("PerkEffect", &hopperGO);
+    SpritePtr magnet = Art("magnetAura", {2.2f, 2.2f}, kCentre, 0x9B5DE560);
+    SpritePtr defence = Art("defenceAura", {2.2f, 2.2f}, kCentre, 0x7FE0D860);
+    Draw(aura, magnet, SortingLayer::Default, 6).color.a = 0;
+    AddAuraStates(aura.AddComponent<Animator>(), magnet, defence);
+    hopper.perkEffectGO = &aura;
+
+    GameObject& smoke = w.CreateObject("Smoke", &hopperGO);
+    smoke.transform().SetLocalPosition({-0.1f, 0.2f, 0});
+    std::vector<SpritePtr> puffs;
+    for (int i = 0; i < 3; ++i)
+        puffs.push_back(Art("smoke_" + std::to_string(i), {1.2f, 1.2f}, kBottomCentre, 0x5A6270C0));
+    Draw(smoke, puffs[0], SortingLayer::Default, 7);
+    auto smokeClip = Clip(0.45f, true);
+    smokeClip->Frames(puffs);
+    auto& smokeAnim = smoke.AddComponent<Animator>();
+    smokeAnim.AddState("SmokeIdle", smokeClip);
+    smokeAnim.defaultState = "SmokeIdle";
+    hopper.smokeGO = &smoke;
+
+    GameObject& spray = w.CreateObject("WaterBreeze", &hopperGO);
+    spray.transform().SetLocalPosition({-0.7f, -0.35f, 0});
+    auto& ps = spray.AddComponent<ParticleSystem>();
+    ps.main.playOnAwake = false;
+    ps.main.looping = true;
+    ps.main.startLifetime = {0.3f, 0.6f};
+    ps.main.startSpeed = {2.0f, 3.5f};
+    ps.main.startSize = {0.12f, 0.22f};
+    ps.main.gravity = {0, -9};
+    ps.main.maxParticles = 60;
+    ps.emission.rateOverTime = 45;
+    ps.shape.direction = 125;
+    ps.shape.spread = 50;
+    ps.colorOverLifetimeEnd = Color::White().WithAlpha(0);
+    ps.sprite = Sprites::Load("Drive Scene/waterDrop");
+    ps.sortingLayer = SortingLayer::Default;
+    ps.sortingOrder = 8;
+    hopper.waterBreezeGO = &spray;
+
+    GameObject& shadow = w.CreateObject("HopperShadow");
+    Draw(shadow, Art("hopperShadow", {1.4f, 0.25f}, kCentre, 0x2B2D42FF), SortingLayer::Default, 0).color.a = 0.4f;
+    auto& shadowAnim = shadow.AddComponent<Animator>();
+    auto shadowIdle = Clip(0.4f, true);
+    shadowIdle->Offset(0, {0, 0}).Offset(0.2f, {0, -0.01f}).Offset(0.4f, {0, 0});
+    shadowAnim.AddState("HopperShadowIdle", shadowIdle);
+    shadowAnim.defaultState = "HopperShadowIdle";
+    hopper.hopperShadow = &shadow;
+
+    hopper.coinSplashGO = &splashTemplate;
+    return hopper;
+}
+
+// --- Coins, perks, labels ---------------------------------------------------------------------------
+
+GameObject& BuildSplash(World& w, GameObject& templates) {
+    GameObject& splash = w.CreateObject("CoinSplash", &templates);
+    SpritePtr first;
+    auto& anim = splash.AddComponent<Animator>();
+    for (int n = 1; n <= 3; ++n) {
+        SpritePtr s = Art("coinSplash_" + std::to_string(n), {1, 1}, kCentre, 0xFFD23FFF);
+        if (!first) first = s;
+        auto c = Clip(0.4f, false);
+        c->Sprite(0, s).Scale(0, {0.6f, 0.6f}).Scale(0.4f, {1.3f, 1.3f}).Alpha(0, 1).Alpha(0.4f, 0);
+        anim.AddState("CoinSplashIdle" + std::to_string(n), c);
+    }
+    Draw(splash, first, SortingLayer::Default, 11);
+    return splash;
+}
+
+GameObject& BuildCoin(World& w, GameObject& templates, GameObject& splash) {
+    GameObject& coin = w.CreateObject("Coin", &templates);
+    coin.SetTag("coin");
+    coin.SetLayer(DriveScene::kPickupLayer);
+    SpritePtr plain = Art("coin", {0.6f, 0.6f}, kCentre, 0xF5B700FF);
+    SpritePtr doubled = Art("coinX2", {0.6f, 0.6f}, kCentre, 0xF15BB5FF);
+    Draw(coin, plain, SortingLayer::Default, 10);
+    auto& anim = coin.AddComponent<Animator>();
+    auto idle = Clip(1, true);
+    idle->Sprite(0, plain);
+    auto x2 = Clip(1, true);
+    x2->Sprite(0, doubled);
+    auto blink = Clip(0.24f, true);
+    blink->Sprite(0, doubled).Sprite(0.12f, plain);
+    anim.AddState("CoinIdle", idle);
+    anim.AddState("CoinX2", x2);
+    anim.AddState("CoinX2Blink", blink);
+    coin.AddComponent<Rigidbody2D>(RigidbodyType2D::Kinematic);
+    coin.AddComponent<CircleCollider2D>(0.28f).SetIsTrigger(true);
+    coin.AddComponent<CoinController>().coinSplashGO = &splash;
+    return coin;
+}
+
+GameObject& BuildPerk(World& w, GameObject& templates) {
+    GameObject& perk = w.CreateObject("Perk", &templates);
+    perk.SetTag("perk");
+    perk.SetLayer(DriveScene::kPickupLayer);
+    SpritePtr magnet = Art("perkMagnet", {0.9f, 0.9f}, kCentre, 0x9B5DE5FF);
+    SpritePtr defence = Art("perkDefence", {0.9f, 0.9f}, kCentre, 0x7FE0D8FF);
+    SpritePtr x2 = Art("perkX2", {0.9f, 0.9f}, kCentre, 0xF15BB5FF);
+    Draw(perk, magnet, SortingLayer::Default, 10);
+    auto& anim = perk.AddComponent<Animator>();
+    auto bob = [](SpritePtr s) {
+        auto c = Clip(1, true);
+        c->Sprite(0, s).Offset(0, {0, 0}).Offset(0.5f, {0, 0.12f}).Offset(1, {0, 0});
+        return c;
+    };
+    anim.AddState("MagnetPerkIdle", bob(magnet));
+    anim.AddState("DefencePerkIdle", bob(defence));
+    anim.AddState("X2PerkIdle", bob(x2));
+    perk.AddComponent<Rigidbody2D>(RigidbodyType2D::Kinematic);
+    perk.AddComponent<CircleCollider2D>(0.4f).SetIsTrigger(true);
+    perk.AddComponent<PerkController>();
+    return perk;
+}
+
+void BuildSky(World& w, DriveGameController& driver) {
+    GameObject& sky = w.CreateObject("Sky");
+    Draw(sky, Art("sky", {1, 1}, kTopCentre, 0x5EC8F2FF), SortingLayer::Background, 0);
+    sky.AddComponent<BackgroundController>();
+
+    // The skyline: five drawings side by side, moving with the course.
+    GameObject& town = w.CreateObject("Downtown");
+    SpriteRenderer& townSR = Draw(town, Art("downtown", {12, 2.6f}, kBottomCentre, 0xA8E4FAFF), SortingLayer::Background, 1);
+    const float segment = townSR.sprite->worldSize().x;
+    for (int i : {-2, -1, 1, 2}) {
+        GameObject& part = w.CreateObject("Downtown" + std::to_string(i), &town);
+        part.transform().SetLocalPosition({segment * float(i), 0, 0});
+        Draw(part, townSR.sprite, SortingLayer::Background, 1);
+    }
+    auto& townMover = town.AddComponent<RandomMovementScript>();
+    townMover.speedEqualToHopper = true;
+    townMover.isAllowTwoDirectionsMovement = false;
+    townMover.isRightSpriteDirection = false;
+    townMover.isSpriteFlippable = false;
+    townMover.isFixedY = true;
+    townMover.alignWithHorizon = true;
+    townMover.isDowntownBackground = true;
+    driver.downtownGO = &town;
+
+    std::vector<SpritePtr> clouds;
+    for (int i = 1; i <= 3; ++i) clouds.push_back(Art("cloud_" + std::to_string(i), {2.4f, 1.2f}, kCentre, 0xFFFFFFFF));
+    // Three clouds at different places and paces; one starts from the right.
+    const float startX[] = {2, 40, 6};
+    for (int i = 0; i < 3; ++i) {
+        GameObject& cloud = w.CreateObject("Cloud" + std::to_string(i + 1));
+        cloud.transform().SetPosition({startX[i], 8, 0});
+        Draw(cloud, clouds[size_t(i)], SortingLayer::Background, 2);
+        auto& m = cloud.AddComponent<RandomMovementScript>();
+        m.minSpeed = 0.4f;
+        m.maxSpeed = 0.9f;
+        m.isSpriteFlippable = false;
+        m.delayAppearence = 1.5f * float(i + 1);
+        m.randomSprites = clouds;
+    }
+
+    GameObject& bird = w.CreateObject("Bird");
+    bird.transform().SetPosition({0, 8.5f, 0});
+    SpritePtr up = Art("bird_0", {0.6f, 0.4f}, kCentre, 0x2B2D42FF);
+    SpritePtr down = Art("bird_1", {0.6f, 0.4f}, kCentre, 0x2B2D42FF);
+    Draw(bird, up, SortingLayer::Background, 3);
+    auto& flap = bird.AddComponent<Animator>();
+    auto flapClip = Clip(0.3f, true);
+    flapClip->Frames({up, down});
+    flap.AddState("BirdFly", flapClip);
+    flap.defaultState = "BirdFly";
+    auto& birdMover = bird.AddComponent<RandomMovementScript>();
+    birdMover.minSpeed = 1.5f;
+    birdMover.maxSpeed = 2.3f;
+    birdMover.delayAppearence = 4;
+}
+
+}  // namespace
+
+void DriveScene::Build(World& w) {
+    // Opened directly rather than from the menu's Drive button: a run is requested all the same.
+    if (Utilities::currentGameState == GameStateNone) Utilities::currentGameState = GameStateNewGame;
+    // Pieces of the course never meet each other, and neither do pickups; only the hopper and the
+    // driver's trigger area watch them.
+    Physics2D::IgnoreLayerCollision(kCourseLayer, kCourseLayer);
+    Physics2D::IgnoreLayerCollision(kPickupLayer, kPickupLayer);
+    Physics2D::IgnoreLayerCollision(kPickupLayer, kCourseLayer);
+    Physics2D::IgnoreLayerCollision(kHopperLayer, kDriverLayer);
+
+    GameObject& camGO = w.CreateObject("Main Camera");
+    camGO.SetTag("MainCamera");
+    auto& cam = camGO.AddComponent<Camera>();
+    cam.orthographicSize = kOrthographicSize;
+    cam.backgroundColor = Color::Hex(0x3E9E4A);
+    // y equal to the orthographic size: the view spans y from 0 to its height.
+    camGO.transform().SetPosition({0, kOrthographicSize, -10});
+    camGO.AddComponent<MainCameraController>();
+
+    MusicBox::AddToScene(w);
+    w.CreateObject("SocialBox").AddComponent<SocialBox>();
+    w.CreateObject("DriveMusic").AddComponent<DriveMusicStarter>();
+
+    GameObject& driverGO = w.CreateObject("DriveGameController");
+    driverGO.SetLayer(kDriverLayer);
+    auto& driver = driverGO.AddComponent<DriveGameController>();
+
+    GameObject& templates = w.CreateObject("Templates");
+    templates.SetActive(false);
+    driver.groundGO = &SurfacePiece(w, templates, "ground", "ground", kTileSize, 0x5A6270FF, 1, 0);
+    driver.waterGO = &SurfacePiece(w, templates, "water", "water", kTileSize, 0x1E88C7FF, 1, 0);
+    const Vec2 holes[] = {{1.0f, 0.6f}, {1.2f, 0.6f}, {1.4f, 0.7f}, {1.1f, 0.55f}};
+    Handle<GameObject>* holeRefs[] = {&driver.potHole1GO, &driver.potHole2GO, &driver.potHole3GO, &driver.potHole4GO};
+    for (int i = 0; i < 4; ++i) {
+        const std::string name = "potHole" + std::to_string(i + 1);
+        *holeRefs[i] = &SurfacePiece(w, templates, name.c_str(), "water", holes[i], 0x1E88C7FF, kObstacleWidthShare, 1);
+    }
+    driver.wallGO = &Obstacle(w, templates, "wall", {0.6f, 1.1f}, 0xFF6B6BFF);
+    driver.wallBigGO = &Obstacle(w, templates, "wallBig", {0.8f, 2.7f}, 0xFF6B6BFF);
+    driver.wallBig2GO = &Obstacle(w, templates, "wallBig2", {1.0f, 2.4f}, 0xF15BB5FF);
+    driver.stoneGO = &Obstacle(w, templates, "stone", {0.8f, 0.5f}, 0x5A6270FF);
+    driver.stone2GO = &Obstacle(w, templates, "stone2", {1.0f, 0.7f}, 0x5A6270FF);
+    driver.recycleBinGO = &Obstacle(w, templates, "recycleBin", {0.7f, 1.0f}, 0x3E9E4AFF);
+    driver.treeGO = &Obstacle(w, templates, "tree", {1.0f, 1.3f}, 0x3E9E4AFF);
+    driver.concrete1GO = &Obstacle(w, templates, "concrete1", {1.0f, 0.9f}, 0xF6D7A7FF);
+    driver.concrete2GO = &Obstacle(w, templates, "concrete2", {1.0f, 1.0f}, 0xF6D7A7FF);
+    driver.concrete3GO = &Obstacle(w, templates, "concrete3", {1.1f, 0.8f}, 0xF6D7A7FF);
+
+    GameObject& splash = BuildSplash(w, templates);
+    driver.coinGO = &BuildCoin(w, templates, splash);
+    driver.perkGO = &BuildPerk(w, templates);
+
+    // The driver's trigger area: everything left of one tile's width beyond the view's left edge,
+    // so a piece is removed once it is wholly out of sight.
+    const float tileWidth = driver.groundGO->GetComponent<SpriteRenderer>()->sprite->worldSize().x;
+    driverGO.transform().SetPosition({-tileWidth - 10, kOrthographicSize, 0});
+    driverGO.AddComponent<BoxCollider2D>(Vec2{20, 40}).SetIsTrigger(true);
+
+    GameObject& newscore = w.CreateObject("NewScore");
+    Draw(newscore, Art("newBest", {2.0f, 1.2f}, kCentre, 0xFFD23FFF), SortingLayer::Midground, 3);
+    newscore.transform().SetPosition({-20, 5, 0});
+    newscore.SetActive(false);
+    driver.newscoreGO = &newscore;
+
+    GameObject& plusOne = w.CreateObject("PlusOne");
+    plusOne.transform().SetPosition({1.0f, 5.6f, 0});
+    Draw(plusOne, Art("plusOne", {0.8f, 0.5f}, kCentre, 0xFFD23FFF), SortingLayer::Default, 12).color.a = 0;
+    auto& plusAnim = plusOne.AddComponent<Animator>();
+    auto plusHidden = Clip(0.1f, true);
+    plusHidden->Alpha(0, 0).Offset(0, {0, 0});
+    auto plusShow = Clip(0.7f, false);
+    plusShow->Alpha(0, 1).Alpha(0.45f, 1).Alpha(0.7f, 0).Offset(0, {0, 0}).Offset(0.7f, {0, 0.9f}).Scale(0, {0.6f, 0.6f}).Scale(0.15f, {1.1f, 1.1f}).Scale(0.3f, {1, 1});
+    plusAnim.AddState("PlusOneHidden", plusHidden);
+    plusAnim.AddState("PlusOneAppearance", plusShow, "PlusOneHidden");
+    plusAnim.defaultState = "PlusOneHidden";
+    driver.plusOneGO = &plusOne;
+
+    BuildSky(w, driver);
+    driver.hopperGO = &BuildHopper(w, splash).gameObject();
+    driver.retryCanvasController = &ScoreLabelCanvas::AddToScene(w);
+}
+
+}  // namespace rovanta
