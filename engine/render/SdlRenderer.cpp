@@ -121,13 +121,18 @@ public:
                        int(std::lround(src.h))};
             SDL_Texture* drawn = tex;
             SDL_FRect d = dst;
-            if (software_ && s.x == 0 && s.y == 0 && s.w == tw && s.h == th) {
-                const int w = int(std::lround(dst.w)), h = int(std::lround(dst.h));
-                if ((w != tw || h != th))
+            if (software_) {
+                // Whole pixels from rounded edges, so sprites laid side by side leave no gap (SDL's
+                // software renderer cuts fractions off the position and the size apart).
+                const float ex0 = std::round(dst.x), ey0 = std::round(dst.y);
+                const float ex1 = std::round(dst.x + dst.w), ey1 = std::round(dst.y + dst.h);
+                d = {ex0, ey0, ex1 - ex0, ey1 - ey0};
+                const int w = int(d.w), h = int(d.h);
+                if (w <= 0 || h <= 0) return;
+                if (s.x == 0 && s.y == 0 && s.w == tw && s.h == th && (w != tw || h != th))
                     if (SDL_Texture* v = ScaledCopy(*texture, w, h)) {
                         drawn = v;
                         s = {0, 0, w, h};
-                        d = {std::round(dst.x), std::round(dst.y), float(w), float(h)};
                     }
             }
             Tint(*texture, drawn, col);
@@ -289,23 +294,30 @@ private:
     }
 
     // The texture resampled once to w x h, so the software renderer copies it 1:1. A size that keeps
-    // changing (a pulsing button) is resampled at most every kResampleFrames frames and drawn scaled
-    // in between.
+    // changing (a pulsing button) is resampled at most every kResampleFrames frames per slot and
+    // drawn scaled in between.
     SDL_Texture* ScaledCopy(const Texture& t, int w, int h) {
         constexpr uint32_t kResampleFrames = 8;
         Texture::GpuCopy& g = t.gpu();
         if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
-        SDL_Texture* v = static_cast<SDL_Texture*>(g.scaled);
-        if (v && g.scaledWidth == w && g.scaledHeight == h && g.scaledVersion == t.version()) return v;
-        if (v && frame_ - g.scaledFrame < kResampleFrames) return nullptr;
+        for (auto& slot : g.scaled)
+            if (slot.handle && slot.width == w && slot.height == h && slot.version == t.version()) {
+                slot.lastUsed = frame_;
+                return static_cast<SDL_Texture*>(slot.handle);
+            }
+        auto& slot = !g.scaled[0].handle ? g.scaled[0]
+                     : !g.scaled[1].handle ? g.scaled[1]
+                     : g.scaled[0].lastUsed <= g.scaled[1].lastUsed ? g.scaled[0] : g.scaled[1];
+        if (slot.handle && frame_ - slot.lastUsed < kResampleFrames) return nullptr;
         staging_.resize(size_t(t.width()) * size_t(t.height()) * 4);
         SDL_ConvertPixels(t.width(), t.height(), SDL_PIXELFORMAT_RGBA32, t.pixels().data(), t.width() * 4, kGpuFormat,
                           staging_.data(), t.width() * 4);
         SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(staging_.data(), t.width(), t.height(), 32,
                                                                t.width() * 4, kGpuFormat);
         SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kGpuFormat);
+        SDL_Texture* v = static_cast<SDL_Texture*>(slot.handle);
         bool ok = from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0;
-        if (ok && !(v && g.scaledWidth == w && g.scaledHeight == h)) {
+        if (ok && !(v && slot.width == w && slot.height == h)) {
             if (v) SDL_DestroyTexture(v);
             v = SDL_CreateTexture(r_, kGpuFormat, SDL_TEXTUREACCESS_STATIC, w, h);
             ok = v != nullptr;
@@ -315,15 +327,10 @@ private:
         if (to) SDL_FreeSurface(to);
         if (!ok) {
             if (v) SDL_DestroyTexture(v);
-            g.scaled = nullptr;
-            g.scaledWidth = g.scaledHeight = 0;
+            slot = {};
             return nullptr;
         }
-        g.scaled = v;
-        g.scaledWidth = w;
-        g.scaledHeight = h;
-        g.scaledVersion = t.version();
-        g.scaledFrame = frame_;
+        slot = {v, w, h, t.version(), frame_};
         return v;
     }
 
@@ -340,13 +347,13 @@ private:
 }  // namespace
 
 void ReleaseGpuCopy(Texture::GpuCopy& copy) {
-    if (copy.handle || copy.scaled)
-        for (SdlRenderer* r : LiveRenderers())
-            if (r->device() == copy.device) {
-                if (copy.handle) SDL_DestroyTexture(static_cast<SDL_Texture*>(copy.handle));
-                if (copy.scaled) SDL_DestroyTexture(static_cast<SDL_Texture*>(copy.scaled));
-                break;
-            }
+    for (SdlRenderer* r : LiveRenderers())
+        if (r->device() == copy.device) {
+            if (copy.handle) SDL_DestroyTexture(static_cast<SDL_Texture*>(copy.handle));
+            for (auto& slot : copy.scaled)
+                if (slot.handle) SDL_DestroyTexture(static_cast<SDL_Texture*>(slot.handle));
+            break;
+        }
     copy = {};
 }
 

@@ -51,11 +51,14 @@ public:
         uint32_t device = 0;
         uint32_t version = 0;
         bool opaque = false;  // no pixel is see-through: drawn without blending at full alpha
-        // A software renderer keeps one copy resized to the size it is drawn at (resampling on every
-        // frame costs several times a plain copy).
-        void* scaled = nullptr;
-        int scaledWidth = 0, scaledHeight = 0;
-        uint32_t scaledVersion = 0, scaledFrame = 0;
+        // A software renderer keeps copies resized to the sizes it is drawn at (resampling on every
+        // frame costs several times a plain copy). Two, because a sprite moving by fractions of a
+        // pixel covers one pixel more or less from frame to frame.
+        struct Scaled {
+            void* handle = nullptr;
+            int width = 0, height = 0;
+            uint32_t version = 0, lastUsed = 0;
+        } scaled[2];
     };
     GpuCopy& gpu() const { return gpu_; }
 
