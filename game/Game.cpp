@@ -9,6 +9,8 @@
 #include "game/core/Utilities.h"
 #include "game/drive/DriveGameController.h"
 #include "game/scenes/DriveScene.h"
+#include "game/scenes/FerryScene.h"
+#include "game/scenes/MainScene.h"
 #include "game/scenes/UiDemoScene.h"
 #include "game/services/CrashReporter.h"
 #include "game/services/SocialBox.h"
@@ -23,10 +25,12 @@ void RegisterScenes(rv::World& world) {
     // Until the game's own scenes exist, an empty scene stands in.
     world.RegisterScene("EmptyScene", [](rv::World& w) { w.CreateObject("Main Camera"); });
     world.RegisterScene(UiDemoScene::kName, &UiDemoScene::Build);
+    world.RegisterScene(MainScene::kName, &MainScene::Build);
+    world.RegisterScene(FerryScene::kName, &FerryScene::Build);
     world.RegisterScene(DriveScene::kName, &DriveScene::Build);
 }
 
-std::string OpeningScene() { return UiDemoScene::kName; }
+std::string OpeningScene() { return MainScene::kName; }
 
 void StartServices(const GameOptions& options) {
     gOptions = options;
