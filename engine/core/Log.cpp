@@ -70,3 +70,23 @@ void Write(Level level, const char* module, const char* fmt, ...) {
 }
 
 }  // namespace rv::log
+
+// The leak checker of sanitizer builds reads these: the display, font and audio stacks keep a few
+// allocations for the life of the process, which are theirs, not ours. Every binary that logs (all
+// of them) carries the list, so tests and the game alike need no environment to pass.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libX11\n"
+           "leak:libxcb\n"
+           "leak:libGLX\n"
+           "leak:libGL.so\n"
+           "leak:libEGL\n"
+           "leak:libgallium\n"
+           "leak:libLLVM\n"
+           "leak:swrast_dri\n"
+           "leak:libdbus\n"
+           "leak:libfontconfig\n"
+           "leak:libSDL2\n"
+           "leak:libpulse\n"
+           "leak:libasound\n";
+}
+
