@@ -191,6 +191,10 @@ public:
     void DrawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                        int indexCount) override {
         if (vertexCount <= 0 || indexCount < 3) return;
+        if (software_ && BlitMesh(texture, vertices, vertexCount, indices, indexCount)) {
+            ++drawCount_;
+            return;
+        }
         SDL_Texture* tex = texture ? Upload(*texture) : nullptr;
         if (texture && !tex) return;
         const float H = float(Height());
@@ -265,24 +269,53 @@ private:
         return tex;
     }
 
-    // Draws a turned texture rect into the software target's pixels; false when they cannot be reached.
-    bool BlitTurned(const Texture& t, Rect src, const Vec2 c[4], Color tint) {
+    // The software target's pixels, after what SDL has queued landed; null when they cannot be reached.
+    SDL_Surface* LockTarget(PixelTarget& target, PixelBox& box) {
         SDL_Surface* s = surface_;
         if (!s)
             if (SDL_Window* w = SDL_RenderGetWindow(r_)) s = SDL_GetWindowSurface(w);
         if (!s || (s->format->format != SDL_PIXELFORMAT_ARGB8888 && s->format->format != SDL_PIXELFORMAT_RGB888))
-            return false;
-        SDL_RenderFlush(r_);  // what SDL has queued lands first
-        if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
-        const PixelTarget target{static_cast<uint32_t*>(s->pixels), s->pitch / 4, s->w, s->h};
+            return nullptr;
+        SDL_RenderFlush(r_);
+        if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return nullptr;
+        target = {static_cast<uint32_t*>(s->pixels), s->pitch / 4, s->w, s->h};
         const Rect clip = CurrentClip();
-        const int H = s->h;
-        const PixelBox box{int(std::lround(clip.x)), H - int(std::lround(clip.y + clip.h)),
-                           int(std::lround(clip.x + clip.w)), H - int(std::lround(clip.y))};
-        Vec2 down[4];
-        for (int i = 0; i < 4; ++i) down[i] = {c[i].x, float(H) - c[i].y};
-        BlitQuad(target, box, t, src, down, tint, t.smooth);
+        box = {int(std::lround(clip.x)), s->h - int(std::lround(clip.y + clip.h)), int(std::lround(clip.x + clip.w)),
+               s->h - int(std::lround(clip.y))};
+        return s;
+    }
+    static void UnlockTarget(SDL_Surface* s) {
         if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    }
+
+    // Draws a turned texture rect into the software target's pixels; false when they cannot be reached.
+    bool BlitTurned(const Texture& t, Rect src, const Vec2 c[4], Color tint) {
+        PixelTarget target;
+        PixelBox box;
+        SDL_Surface* s = LockTarget(target, box);
+        if (!s) return false;
+        Vec2 down[4];
+        for (int i = 0; i < 4; ++i) down[i] = {c[i].x, float(s->h) - c[i].y};
+        BlitQuad(target, box, t, src, down, tint, t.smooth);
+        UnlockTarget(s);
+        return true;
+    }
+
+    // Meshes likewise (SDL's software triangles cost several times as much).
+    bool BlitMesh(const Texture* t, const Vertex* vertices, int n, const int* indices, int ni) {
+        PixelTarget target;
+        PixelBox box;
+        SDL_Surface* s = LockTarget(target, box);
+        if (!s) return false;
+        soft_.resize(size_t(n));
+        const float tw = t ? float(t->width()) : 0, th = t ? float(t->height()) : 0;
+        for (int i = 0; i < n; ++i) {
+            const Vertex& in = vertices[i];
+            soft_[size_t(i)] = {{in.position.x, float(s->h) - in.position.y}, in.color,
+                                {in.uv.x * tw, (1.0f - in.uv.y) * th}};
+        }
+        BlitTriangles(target, box, t, soft_.data(), n, indices, ni, t ? t->smooth : false);
+        UnlockTarget(s);
         return true;
     }
 
@@ -342,6 +375,7 @@ private:
     uint32_t frame_ = 0;
     Renderer* previous_ = nullptr;
     std::vector<SDL_Vertex> verts_;
+    std::vector<SoftVertex> soft_;
     std::vector<uint8_t> staging_;
 };
 }  // namespace

@@ -20,6 +20,22 @@ inline uint32_t Bilinear(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_
                                   LerpLanes((c >> 8) & 0x00FF00FFu, (d >> 8) & 0x00FF00FFu, wx), wy);
     return rb | ga << 8;
 }
+
+// RGBA texel (memory order) tinted by 0..256 factors and blended over a 0xAARRGGBB pixel.
+inline void BlendOver(uint32_t& dst, uint32_t s, uint32_t tr, uint32_t tg, uint32_t tb, uint32_t ta) {
+    const uint32_t a = ((s >> 24) * ta) >> 8;
+    if (a == 0) return;
+    const uint32_t r = ((s & 255) * tr) >> 8, g = (((s >> 8) & 255) * tg) >> 8, b = (((s >> 16) & 255) * tb) >> 8;
+    const uint32_t d = dst;
+    const uint32_t ia = 256 - a - (a > 127);  // so that a = 255 replaces the target exactly
+    const uint32_t aw = 256 - ia;
+    const uint32_t rb = (((r << 16 | b) * aw + (d & 0x00FF00FFu) * ia) >> 8) & 0x00FF00FFu;
+    const uint32_t gg = ((g * aw + ((d >> 8) & 255) * ia) >> 8) & 255;
+    const uint32_t oa = a + (((d >> 24) * (255 - a)) >> 8);
+    dst = std::min(oa, 255u) << 24 | rb | gg << 8;
+}
+
+inline uint32_t Factor(float v) { return uint32_t(std::clamp(v, 0.0f, 1.0f) * 256.0f + 0.5f); }
 }  // namespace
 
 void BlitQuad(const PixelTarget& target, PixelBox clip, const Texture& texture, Rect src, const Vec2 c[4], Color tint,
@@ -92,18 +108,73 @@ void BlitQuad(const PixelTarget& target, PixelBox clip, const Texture& texture, 
             } else {
                 s = Texel(px, tw, ix, iy);
             }
-            const uint32_t a = ((s >> 24) * ta) >> 8;
-            if (a == 0) continue;
-            // Source R, G, B (tinted) blended over the target's 0xAARRGGBB.
-            const uint32_t r = ((s & 255) * tr) >> 8, g = (((s >> 8) & 255) * tg) >> 8, b = (((s >> 16) & 255) * tb) >> 8;
-            const uint32_t d = row[x];
-            const uint32_t srcRB = r << 16 | b, srcG = g;
-            const uint32_t ia = 256 - a - (a > 127);  // so that a = 255 replaces the target exactly
-            const uint32_t aw = 256 - ia;
-            const uint32_t rb = ((srcRB * aw + (d & 0x00FF00FFu) * ia) >> 8) & 0x00FF00FFu;
-            const uint32_t gg = ((srcG * aw + ((d >> 8) & 255) * ia) >> 8) & 255;
-            const uint32_t da = d >> 24, oa = a + ((da * (255 - a)) >> 8);
-            row[x] = std::min(oa, 255u) << 24 | rb | gg << 8;
+            BlendOver(row[x], s, tr, tg, tb, ta);
+        }
+    }
+}
+
+void BlitTriangles(const PixelTarget& target, PixelBox clip, const Texture* texture, const SoftVertex* v,
+                   int vertexCount, const int* indices, int indexCount, bool smooth) {
+    clip.x0 = std::max(clip.x0, 0);
+    clip.y0 = std::max(clip.y0, 0);
+    clip.x1 = std::min(clip.x1, target.width);
+    clip.y1 = std::min(clip.y1, target.height);
+    const int tw = texture ? texture->width() : 0, th = texture ? texture->height() : 0;
+    const uint32_t* px = texture ? reinterpret_cast<const uint32_t*>(texture->pixels().data()) : nullptr;
+    const uint32_t white = 0xFFFFFFFFu;
+    for (int t = 0; t + 2 < indexCount; t += 3) {
+        const int ia = indices[t], ib = indices[t + 1], ic = indices[t + 2];
+        if (ia < 0 || ib < 0 || ic < 0 || ia >= vertexCount || ib >= vertexCount || ic >= vertexCount) continue;
+        const SoftVertex* a = &v[ia];
+        const SoftVertex* b = &v[ib];
+        const SoftVertex* c = &v[ic];
+        float area = (b->position.x - a->position.x) * (c->position.y - a->position.y) -
+                     (b->position.y - a->position.y) * (c->position.x - a->position.x);
+        if (std::fabs(area) < 1e-6f) continue;
+        if (area < 0) {
+            std::swap(b, c);
+            area = -area;
+        }
+        const Vec2 A = a->position, B = b->position, C = c->position;
+        const int x0 = std::max(clip.x0, int(std::floor(std::min({A.x, B.x, C.x}))));
+        const int x1 = std::min(clip.x1, int(std::ceil(std::max({A.x, B.x, C.x}))));
+        const int y0 = std::max(clip.y0, int(std::floor(std::min({A.y, B.y, C.y}))));
+        const int y1 = std::min(clip.y1, int(std::ceil(std::max({A.y, B.y, C.y}))));
+        if (x0 >= x1 || y0 >= y1) continue;
+        const float inv = 1.0f / area;
+        // Edge functions (the weights of a, b, c times the area) and their steps along x.
+        const float e0dx = B.y - C.y, e1dx = C.y - A.y, e2dx = A.y - B.y;
+        for (int y = y0; y < y1; ++y) {
+            const float py = float(y) + 0.5f, pxf = float(x0) + 0.5f;
+            float w0 = (C.x - B.x) * (py - B.y) - (C.y - B.y) * (pxf - B.x);
+            float w1 = (A.x - C.x) * (py - C.y) - (A.y - C.y) * (pxf - C.x);
+            float w2 = (B.x - A.x) * (py - A.y) - (B.y - A.y) * (pxf - A.x);
+            uint32_t* row = target.pixels + size_t(y) * size_t(target.pitch);
+            for (int x = x0; x < x1; ++x, w0 += e0dx, w1 += e1dx, w2 += e2dx) {
+                if (w0 < 0 || w1 < 0 || w2 < 0) continue;
+                const float l0 = w0 * inv, l1 = w1 * inv, l2 = w2 * inv;
+                uint32_t s = white;
+                if (px) {
+                    const float fx = l0 * a->texel.x + l1 * b->texel.x + l2 * c->texel.x;
+                    const float fy = l0 * a->texel.y + l1 * b->texel.y + l2 * c->texel.y;
+                    if (smooth) {
+                        const float gx = std::clamp(fx - 0.5f, 0.0f, float(tw - 1));
+                        const float gy = std::clamp(fy - 0.5f, 0.0f, float(th - 1));
+                        const int ix = int(gx), iy = int(gy);
+                        const int ix1 = std::min(ix + 1, tw - 1), iy1 = std::min(iy + 1, th - 1);
+                        s = Bilinear(Texel(px, tw, ix, iy), Texel(px, tw, ix1, iy), Texel(px, tw, ix, iy1),
+                                     Texel(px, tw, ix1, iy1), uint32_t((gx - float(ix)) * 256),
+                                     uint32_t((gy - float(iy)) * 256));
+                    } else {
+                        s = Texel(px, tw, std::clamp(int(fx), 0, tw - 1), std::clamp(int(fy), 0, th - 1));
+                    }
+                }
+                const Color& ca = a->color;
+                const Color& cb = b->color;
+                const Color& cc = c->color;
+                BlendOver(row[x], s, Factor(l0 * ca.r + l1 * cb.r + l2 * cc.r), Factor(l0 * ca.g + l1 * cb.g + l2 * cc.g),
+                          Factor(l0 * ca.b + l1 * cb.b + l2 * cc.b), Factor(l0 * ca.a + l1 * cb.a + l2 * cc.a));
+            }
         }
     }
 }

@@ -26,4 +26,17 @@ struct PixelBox {
 void BlitQuad(const PixelTarget& target, PixelBox clip, const Texture& texture, Rect src, const Vec2 corners[4],
               Color tint, bool smooth);
 
+/// A corner for BlitTriangles: target pixels (y down), colour, texture position in texels from the
+/// texture's top-left corner.
+struct SoftVertex {
+    Vec2 position;
+    Color color;
+    Vec2 texel;
+};
+
+/// Indexed triangles, textured (or vertex colours only without a texture), tinted per vertex and
+/// blended as BlitQuad does.
+void BlitTriangles(const PixelTarget& target, PixelBox clip, const Texture* texture, const SoftVertex* vertices,
+                   int vertexCount, const int* indices, int indexCount, bool smooth);
+
 }  // namespace rv
