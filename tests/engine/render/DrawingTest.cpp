@@ -204,6 +204,30 @@ TEST_F(DrawingTest, ClipsNestAndPassesRunInOrder) {
     EXPECT_TRUE(Near(renderer->PixelAt(160, 90), Color::Hex(0x0000FF)));
 }
 
+TEST_F(DrawingTest, TurnedSpritesAndMeshesKeepToTheClipAndTheTarget) {
+    // A turned square and a mesh, both larger than the target, drawn by a pass inside a clip.
+    TexturePtr tex = Texture::Solid(8, 8, kRed);
+    Vertex mesh[3] = {{{-500, -500}, Color::Hex(0x0000FF), {0, 0}},
+                      {{900, -500}, Color::Hex(0x0000FF), {1, 0}},
+                      {{160, 900}, Color::Hex(0x0000FF), {0.5f, 1}}};
+    const int tri[3] = {0, 1, 2};
+    const int pass = AddDrawPass(kCanvasDrawOrder, "test-clip", [&](Renderer& r, World&) {
+        r.PushClip({100, 50, 40, 30});
+        r.DrawTexture(tex.get(), {}, {160, 90}, {600, 600}, {0.5f, 0.5f}, 30);
+        r.PopClip();
+        r.PushClip({200, 50, 40, 30});
+        r.DrawTriangles(tex.get(), mesh, 3, tri, 3);
+        r.PopClip();
+    });
+    Draw();
+    RemoveDrawPass(pass);
+    EXPECT_TRUE(Near(renderer->PixelAt(120, 65), Color::Hex(0xFF0000)));
+    EXPECT_TRUE(Near(renderer->PixelAt(220, 65), Color(0, 0, 0))) << "red texture times blue vertices";
+    for (Vec2 p : {Vec2{99, 65}, Vec2{141, 65}, Vec2{120, 49}, Vec2{120, 81}, Vec2{199, 65}, Vec2{241, 65},
+                   Vec2{0, 0}, Vec2{319, 179}})
+        EXPECT_TRUE(Near(renderer->PixelAt(int(p.x), int(p.y)), kSky)) << p.x << "," << p.y;
+}
+
 TEST_F(DrawingTest, NullSpritesAndTexturesDrawNothing) {
     GameObject& go = world->CreateObject("empty");
     auto& sr = go.AddComponent<SpriteRenderer>();
