@@ -222,13 +222,17 @@ int32_t DriveGameController::GenerateObstaclesMaxRange() const {
     return 11;
 }
 
+std::array<int, 4> DriveGameController::SpacingShares(int s) {
+    // Later in a run short gaps grow likelier and long ones rarer.
+    if (s <= 21) return {15, 25, 35, 25};
+    if (s <= 34) return {20, 30, 30, 20};
+    if (s <= 48) return {25, 25, 25, 25};
+    return {25, 35, 25, 15};
+}
+
 int32_t DriveGameController::GetRandomSpaceBetweenObstaclesDistance() const {
-    const int s = CurrentScore();
-    std::vector<int32_t> list;
-    if (s <= 21) list = GenerateObstaclesList(15, 25, 35, 25);
-    else if (s <= 34) list = GenerateObstaclesList(20, 30, 30, 20);
-    else if (s <= 48) list = GenerateObstaclesList(25, 25, 25, 25);
-    else list = GenerateObstaclesList(25, 35, 25, 15);
+    const std::array<int, 4> p = SpacingShares(CurrentScore());
+    const std::vector<int32_t> list = GenerateObstaclesList(p[0], p[1], p[2], p[3]);
     return list[size_t(rv::random::Range(0, int(list.size())))];
 }
 

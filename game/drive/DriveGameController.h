@@ -99,6 +99,8 @@ public:
     int32_t GenerateObstaclesMaxRange() const;
     /// Free ground tiles after a group: 3, 4, 6 or 8, weighted by the present score.
     int32_t GetRandomSpaceBetweenObstaclesDistance() const;
+    /// The four shares (tiny, small, medium, big) the spacing list is built from at score `s`.
+    static std::array<int, 4> SpacingShares(int s);
     /// 100 − each share entries of 3, 4, 6 and 8 tiles, interleaved.
     static std::vector<int32_t> GenerateObstaclesList(int tinyObstaclePercent, int smallObstaclePercent,
                                                       int mediumObstaclePercent, int bigObstaclePercent);
