@@ -1,0 +1,34 @@
+#include "game/menus/BackButtonController.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/tween/Tween.h"
+#include "game/audio/MusicBox.h"
+#include "game/core/Constants.h"
+#include "game/core/Utilities.h"
+#include "game/menus/LevelChanger.h"
+
+namespace rovanta {
+
+void BackButtonController::OnBackButtonTap() {
+    if (backSceneName == Constants::MainScene) {
+        MusicBox::DoLowPassEffect(false, false);
+        MusicBox::PlayMusic(Constants::MainMusicKey, true);
+    }
+    const std::string target = backSceneName.empty() ? Utilities::GetPreviousSceneName() : backSceneName;
+    rv::GameObject* go = levelChanger.Get();
+    LevelChanger* changer = go ? go->GetComponent<LevelChanger>() : nullptr;
+    if (!changer) {
+        RV_LOG_WARN("SCENE", "back button \"%s\" has no scene changer", gameObject().name().c_str());
+        return;
+    }
+    changer->SwitchScene(target, true);
+}
+
+void BackButtonController::OnPointerDown(rv::GameObject& button) { rv::tween::Scale(button, kPressedScale, kPressSeconds); }
+
+void BackButtonController::OnPointerUp(rv::GameObject& button) { rv::tween::Scale(button, 1.0f, kPressSeconds); }
+
+void BackButtonController::RemapReferences(const rv::CloneMap& map) { levelChanger = map.Remap(levelChanger); }
+
+}  // namespace rovanta
