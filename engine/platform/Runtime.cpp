@@ -65,6 +65,8 @@ int Run(World& world, const RunOptions& options, const RunHooks& hooks, RunFigur
         frameUs.push_back(std::chrono::duration<float, std::micro>(workEnd - frameStart).count());
         ++frames;
         backend->Present();
+        // The moment the player first sees the game: start-up time is measured up to this line.
+        if (frames == 1) RV_LOG_INFO("PLATFORM", "first frame presented");
 
         if (!options.headless && Time::TargetFrameRate() > 0) {
             const auto target = frameStart + std::chrono::duration_cast<Clock::duration>(
