@@ -45,6 +45,7 @@ int Run(World& world, const RunOptions& options, const RunHooks& hooks, RunFigur
     auto last = wallStart;
     long frames = 0;
     const float headlessDt = 1.0f / 60.0f;
+    Clock::time_point nextDeadline{};
 
     while (!gQuit && (options.frames < 0 || frames < options.frames)) {
         const auto frameStart = Clock::now();
@@ -69,9 +70,15 @@ int Run(World& world, const RunOptions& options, const RunHooks& hooks, RunFigur
         if (frames == 1) RV_LOG_INFO("PLATFORM", "first frame presented");
 
         if (!options.headless && Time::TargetFrameRate() > 0) {
-            const auto target = frameStart + std::chrono::duration_cast<Clock::duration>(
-                                                 std::chrono::duration<double>(1.0 / Time::TargetFrameRate()));
-            std::this_thread::sleep_until(target);
+            // Frame deadlines follow each other at the exact period, so the time a sleep oversleeps
+            // is taken from the next frame's wait (waking from each frame's start instead lost about
+            // two frames a second). A frame that ran long starts the count afresh.
+            const auto period = std::chrono::duration_cast<Clock::duration>(
+                std::chrono::duration<double>(1.0 / Time::TargetFrameRate()));
+            nextDeadline = frames == 1 ? frameStart + period : nextDeadline + period;
+            const auto now = Clock::now();
+            if (nextDeadline < now - period) nextDeadline = now;
+            std::this_thread::sleep_until(nextDeadline);
         }
     }
 
