@@ -1,5 +1,6 @@
 #include "game/Game.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -7,6 +8,7 @@
 #include "engine/platform/SdlServices.h"
 #include "engine/store/PrefsStore.h"
 #include "game/core/Utilities.h"
+#include "game/drive/DriveAutopilot.h"
 #include "game/drive/DriveGameController.h"
 #include "game/scenes/DriveScene.h"
 #include "game/scenes/FerryScene.h"
@@ -40,12 +42,21 @@ void StartServices(const GameOptions& options) {
     rv::InstallSdlServices();
 }
 
-void BeforeFrame(rv::World&) {}
+void BeforeFrame(rv::World& world) {
+    if (!gOptions.autopilot) return;
+    static DriveAutopilot driveAutopilot;
+    if (world.ActiveSceneName() == DriveScene::kName) driveAutopilot.BeforeFrame(world);
+}
 
 std::string ExtraStats() {
     // Runs and best score of this process (drive mode), and the stored coin balance.
+    // A run still going at exit counts towards the best score as it stands.
+    int best = DriveGameController::bestScoreOfProcess;
+    if (rv::World* w = rv::World::CurrentOrNull())
+        if (const auto* driver = w->FindComponent<DriveGameController>())
+            if (Utilities::currentGameState == GameStateInGame) best = std::max(best, driver->CurrentScore());
     return ",\"runs\":" + std::to_string(DriveGameController::runsEnded) +
-           ",\"best_score\":" + std::to_string(DriveGameController::bestScoreOfProcess) +
+           ",\"best_score\":" + std::to_string(best) +
            ",\"coins\":" + std::to_string(Utilities::GetCoinsCount());
 }
 

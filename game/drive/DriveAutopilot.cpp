@@ -1,0 +1,355 @@
+#include "game/drive/DriveAutopilot.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/input/Input.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/tween/Tween.h"
+#include "game/core/Utilities.h"
+#include "game/drive/DriveGameController.h"
+#include "game/drive/HopperController.h"
+
+namespace rovanta {
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+constexpr int kHorizonFrames = int(DriveAutopilot::kHorizon * 60);
+// A threat further off than this is left for a later frame.
+constexpr int kActWithinFrames = 66;
+// The hopper's box around its centre (as the scene gives it), and the extra room kept around
+// every piece so near misses stay misses.
+constexpr float kHalfWidth = 0.55f, kBelow = 0.4f, kAbove = 0.3f;
+constexpr float kMargin = 0.12f;
+// Jump and dive shapes of the hopper (as it flies them).
+constexpr float kJumpHeights = 3.5f, kDoubleJumpHeights = 2.3f, kDropSeconds = 0.3f, kDiveSeconds = 1.0f;
+constexpr float kBufferSeconds = 0.2f, kDoubleJumpMinDistance = 0.3f;
+
+float OutQuad(float u) { return 1 - (1 - u) * (1 - u); }
+float InOutQuad(float u) { return u < 0.5f ? 2 * u * u : 1 - (-2 * u + 2) * (-2 * u + 2) / 2; }
+
+struct Piece {
+    float x0, x1, y0, y1;
+    bool water;
+};
+
+enum Segment { kOnRoad, kRise, kFall, kDrop };
+
+// What the autopilot knows of the hopper: enough to fly it forward frame by frame as the game does.
+struct Flight {
+    float y = 0, road = 0, bodyHeight = 0.8f, halfTime = 0.55f;
+    JumpingType type = JumpingTypeNone;
+    bool rising = false, diving = false, diveDrop = false;
+    float diveLeft = 0, predicted = 0;
+    Segment seg = kOnRoad;
+    float segT = 0, segDur = 0, segFrom = 0, segTo = 0;
+
+    void StartRise(float to) {
+        seg = kRise;
+        segT = 0;
+        segDur = halfTime;
+        segFrom = y;
+        segTo = to;
+        rising = true;
+    }
+    void Control(bool up, bool down) {
+        diveLeft -= kDt;
+        predicted -= kDt;
+        if (diveLeft <= 0 && diving) diving = false;
+        if (type == JumpingTypeNone && !diveDrop && (up || predicted > 0)) {
+            diving = false;
+            type = JumpingTypeJump;
+            StartRise(road + kJumpHeights * bodyHeight);
+            if (up) predicted = kBufferSeconds;
+        } else if (up && type == JumpingTypeJump && predicted <= 0 && !diveDrop) {
+            diving = false;
+            if (std::fabs(y - road) >= kDoubleJumpMinDistance) {
+                type = JumpingTypeDoubleJump;
+                StartRise(y + kDoubleJumpHeights * bodyHeight);
+            }
+            predicted = kBufferSeconds;
+        } else {
+            if (down) {
+                diving = true;
+                diveLeft = kDiveSeconds;
+                diveDrop = true;
+                seg = kDrop;
+                segT = 0;
+                segDur = kDropSeconds;
+                segFrom = y;
+                segTo = road;
+            }
+            if (up) predicted = kBufferSeconds;
+        }
+        if (type != JumpingTypeNone) diveLeft = kDiveSeconds;
+    }
+    void Advance() {
+        float dt = kDt;
+        while (dt > 0 && seg != kOnRoad) {
+            const float left = segDur - segT;
+            if (dt < left) {
+                segT += dt;
+                dt = 0;
+                break;
+            }
+            dt -= left;
+            if (seg == kRise) {
+                seg = kFall;
+                segT = 0;
+                segDur = halfTime;
+                segFrom = segTo;
+                segTo = road;
+                rising = false;
+            } else {
+                if (seg == kFall) rising = false;
+                if (seg == kDrop) diveDrop = false;
+                seg = kOnRoad;
+                type = JumpingTypeNone;
+                y = road;
+            }
+        }
+        if (seg == kOnRoad) return;
+        const float u = segDur > 0 ? segT / segDur : 1;
+        const float e = seg == kFall ? InOutQuad(u) : OutQuad(u);
+        y = segFrom + (segTo - segFrom) * e;
+    }
+};
+
+struct World2 {
+    std::vector<Piece> pieces;
+    float hopperX = 0, speed = 0, defenceLeft = 0;
+};
+
+// Flies `f` forward with the key presses of `plan` (frames from now); returns the frames survived
+// (the horizon when the plan gets through).
+int Survive(Flight f, const World2& w, const DriveAutopilot::Step* plan, int steps, int latency) {
+    const size_t n = w.pieces.size();
+    std::array<bool, 64> touching{};
+    auto overlaps = [&](const Piece& p, float shift) {
+        return p.x1 - shift + kMargin > w.hopperX - kHalfWidth && p.x0 - shift - kMargin < w.hopperX + kHalfWidth &&
+               p.y1 + kMargin > f.y - kBelow && p.y0 - kMargin < f.y + kAbove;
+    };
+    for (size_t i = 0; i < n && i < touching.size(); ++i) touching[i] = overlaps(w.pieces[i], 0);
+    for (int k = 0; k < kHorizonFrames; ++k) {
+        bool up = false, down = false;
+        for (int s = 0; s < steps; ++s)
+            if (plan[s].frame + latency == k) (plan[s].action == DriveAutopilot::kUp ? up : down) = true;
+        f.Control(up, down);
+        f.Advance();
+        const float shift = w.speed * kDt * float(k + 1);
+        const bool shielded = w.defenceLeft > kDt * float(k + 1) + 0.2f;
+        for (size_t i = 0; i < n && i < touching.size(); ++i) {
+            const bool now = overlaps(w.pieces[i], shift);
+            if (now && !touching[i]) {
+                if (w.pieces[i].water) {
+                    if (!f.diving && !f.rising && !shielded) return k;
+                    f.diveLeft = kDiveSeconds;
+                } else if (!shielded) {
+                    return k;
+                }
+            }
+            touching[i] = now;
+        }
+    }
+    return kHorizonFrames;
+}
+
+}  // namespace
+
+void DriveAutopilot::Act(Action a) {
+    ++presses_;
+    if (rv::Input::IsMobilePlatform()) {
+        swipeStage_ = 1;
+        swipeAction_ = a;
+        return;
+    }
+    rv::Input::KeyDown(a == kUp ? rv::Key::Up : rv::Key::Down);
+    keyHeld_ = true;
+}
+
+void DriveAutopilot::BeforeFrame(rv::World& world) {
+    ++frameNow_;
+    // Keys go back up the frame after they went down; a swipe is a finger down, one fast step, a lift.
+    if (keyHeld_) {
+        rv::Input::KeyUp(rv::Key::Up);
+        rv::Input::KeyUp(rv::Key::Down);
+        keyHeld_ = false;
+    }
+    if (swipeStage_ > 0) {
+        const rv::Vec2 start{640, 360};
+        const rv::Vec2 end{640, swipeAction_ == kUp ? 440.0f : 280.0f};
+        if (swipeStage_ == 1) {
+            rv::Input::FingerDown(0, start);
+            swipeStage_ = 2;
+        } else if (swipeStage_ == 2) {
+            rv::Input::FingerMove(0, end);
+            swipeStage_ = 3;
+        } else {
+            rv::Input::FingerUp(0, end);
+            swipeStage_ = 0;
+        }
+    }
+
+    if (!driver_) driver_ = world.FindComponent<DriveGameController>();
+    if (!hopper_) hopper_ = world.FindComponent<HopperController>();
+    const DriveGameController* driver = driver_.Get();
+    const HopperController* hopper = hopper_.Get();
+    if (!driver || !hopper) return;
+
+    if (Utilities::currentGameState == GameStateGameOver) {
+        plan_.clear();
+        // Until the game-over panel has a replay button, a new run is asked for as it would ask.
+        if (++gameOverFrames_ >= kGameOverWaitFrames) {
+            gameOverFrames_ = 0;
+            Utilities::currentGameState = GameStateNewGame;
+        }
+        return;
+    }
+    gameOverFrames_ = 0;
+    if (Utilities::currentGameState != GameStateInGame || Utilities::currentTutorialState != TutorialStateNone) {
+        plan_.clear();
+        return;
+    }
+    if (swipeStage_ > 0) return;  // one swipe at a time
+
+    if (!plan_.empty()) {
+        for (Step& s : plan_) --s.frame;
+        if (plan_.front().frame <= 0) {
+            Act(plan_.front().action);
+            plan_.erase(plan_.begin());
+        }
+        return;
+    }
+    Plan(*driver, *hopper);
+    if (!plan_.empty() && plan_.front().frame <= 0) {
+        Act(plan_.front().action);
+        plan_.erase(plan_.begin());
+    }
+}
+
+void DriveAutopilot::Plan(const DriveGameController& driver, const HopperController& hopper) {
+    // --- The hopper as it is now ---
+    Flight f;
+    f.road = hopper.GetStartPosition().y;
+    f.bodyHeight = hopper.GetHopperSize().y;
+    f.y = hopper.gameObject().transform().position().y;
+    f.type = hopper.jumpingType;
+    f.rising = hopper.jumpingUp;
+    f.diving = hopper.isDiving;
+    f.diveDrop = hopper.isDivingJumpDown;
+    f.diveLeft = hopper.divingTimeleft;
+    f.predicted = hopper.currentJumpPredicted;
+    f.halfTime = DriveGameController::currentJumpingSpeed;
+    const rv::Sequence& seq = hopper.currentJumpingSequence;
+    if (f.diveDrop) {
+        // The drop's own timing is not kept; take it as just begun from where the hopper is.
+        f.seg = kDrop;
+        f.segT = 0;
+        f.segDur = kDropSeconds * std::min(1.0f, std::fabs(f.y - f.road) / 0.5f + 0.05f);
+        f.segFrom = f.y;
+        f.segTo = f.road;
+    } else if (f.type != JumpingTypeNone && seq.IsActive()) {
+        const float half = seq.Duration() / 2;
+        const float e = seq.Elapsed();
+        f.halfTime = half;
+        if (e < half) {
+            const float q = OutQuad(e / half);
+            const float top = hopper.jumpDestination.y;
+            f.seg = kRise;
+            f.segT = e;
+            f.segDur = half;
+            f.segTo = top;
+            f.segFrom = q < 1 ? (f.y - top * q) / (1 - q) : f.y;
+        } else {
+            f.seg = kFall;
+            f.segT = e - half;
+            f.segDur = half;
+            f.segFrom = hopper.jumpDestination.y;
+            f.segTo = f.road;
+        }
+    }
+
+    // --- The course ahead ---
+    World2 w;
+    w.hopperX = hopper.gameObject().transform().position().x;
+    w.speed = DriveGameController::currentHopperSpeed;
+    w.defenceLeft = Utilities::currentHopperState == HopperStateDefence ? Utilities::lastPerkTimeDurationRemain : 0;
+    const float reach = w.hopperX + kHalfWidth + w.speed * kHorizon + 1;
+    for (const auto& h : driver.obstacles) {
+        const rv::GameObject* go = h.Get();
+        if (!go || go->tag() == "ground") continue;
+        const auto* box = go->GetComponent<rv::BoxCollider2D>();
+        if (!box) continue;
+        const rv::Vec3 p = go->transform().position();
+        Piece piece{p.x + box->offset().x - box->size().x / 2, p.x + box->offset().x + box->size().x / 2,
+                    p.y + box->offset().y - box->size().y / 2, p.y + box->offset().y + box->size().y / 2,
+                    go->tag() == "water"};
+        if (piece.x1 < w.hopperX - kHalfWidth - 1 || piece.x0 > reach) continue;
+        w.pieces.push_back(piece);
+        if (w.pieces.size() >= 64) break;
+    }
+
+    const int latency = rv::Input::IsMobilePlatform() ? 1 : 0;
+    const int idle = Survive(f, w, nullptr, 0, latency);
+    if (idle >= kHorizonFrames || idle > kActWithinFrames) return;
+
+    // --- Candidates: one press, or two, at frames from now; the one with the most room around it
+    // (in frames, to its nearest failing neighbour) wins. ---
+    struct Family {
+        Action first, second;
+        int sCount, sStep, dFrom, dCount, dStep;
+    };
+    static constexpr Family kFamilies[] = {
+        {kUp, kNone, 24, 2, 0, 1, 1},   {kDown, kNone, 12, 3, 0, 1, 1}, {kUp, kUp, 12, 3, 13, 14, 3},
+        {kUp, kDown, 12, 3, 8, 14, 3}, {kDown, kUp, 10, 3, 8, 14, 3},
+    };
+    int bestRoom = -1, bestSurvive = -1;
+    std::vector<Step> best, longest;
+    for (const Family& fam : kFamilies) {
+        // Which cells of the grid get through.
+        bool ok[24][14] = {};
+        int any = 0;
+        for (int si = 0; si < fam.sCount; ++si)
+            for (int di = 0; di < fam.dCount; ++di) {
+                Step plan[2] = {{si * fam.sStep, fam.first}, {si * fam.sStep + fam.dFrom + di * fam.dStep, fam.second}};
+                const int n = fam.second == kNone ? 1 : 2;
+                const int s = Survive(f, w, plan, n, latency);
+                ok[si][di] = s >= kHorizonFrames;
+                any += ok[si][di];
+                if (s > bestSurvive) {
+                    bestSurvive = s;
+                    longest.assign(plan, plan + n);
+                }
+            }
+        if (!any) continue;
+        for (int si = 0; si < fam.sCount; ++si)
+            for (int di = 0; di < fam.dCount; ++di) {
+                if (!ok[si][di]) continue;
+                int room = 0;
+                for (int r = 1; r < 24; ++r) {
+                    bool clear = true;
+                    for (int a = -r; a <= r && clear; ++a)
+                        for (int b = -r; b <= r && clear; ++b) {
+                            const int x = si + a, y = di + b;
+                            if (x < 0 || y < 0 || x >= fam.sCount || y >= fam.dCount) continue;
+                            if (!ok[x][y]) clear = false;
+                        }
+                    if (!clear) break;
+                    room = r;
+                }
+                if (room > bestRoom) {
+                    bestRoom = room;
+                    const int n = fam.second == kNone ? 1 : 2;
+                    Step plan[2] = {{si * fam.sStep, fam.first},
+                                    {si * fam.sStep + fam.dFrom + di * fam.dStep, fam.second}};
+                    best.assign(plan, plan + n);
+                }
+            }
+        break;  // the simplest family that gets through is taken
+    }
+    plan_ = bestRoom >= 0 ? best : longest;
+}
+
+}  // namespace rovanta
