@@ -13,6 +13,9 @@ class Component;
 struct ObjectId {
     uint32_t index = UINT32_MAX;
     uint32_t generation = 0;
+    // Which world made the object: a handle kept (in a static) past the end of its world never
+    // matches an object of a later world that happens to take the same slot and generation.
+    uint32_t world = 0;
     constexpr bool operator==(const ObjectId&) const = default;
     constexpr bool IsNull() const { return index == UINT32_MAX; }
 };

@@ -9,9 +9,10 @@
 namespace rv {
 namespace {
 World* gCurrent = nullptr;
-}
+uint32_t gWorldsMade = 0;
+}  // namespace
 
-World::World() : previous_(gCurrent) { gCurrent = this; }
+World::World() : previous_(gCurrent), serial_(++gWorldsMade) { gCurrent = this; }
 
 World::~World() {
     // Remove everything, persistent objects too, with their OnDestroy calls.
@@ -41,7 +42,7 @@ GameObject& World::NewObject(std::string name) {
     }
     Slot& slot = slots_[index];
     slot.object.reset(new GameObject(*this, std::move(name)));
-    slot.object->id_ = {index, slot.generation};
+    slot.object->id_ = {index, slot.generation, serial_};
     ++liveCount_;
     return *slot.object;
 }
@@ -59,7 +60,8 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
 }
 
 bool World::IsAlive(ObjectId id) const {
-    return id.index < slots_.size() && slots_[id.index].generation == id.generation && slots_[id.index].object;
+    return id.world == serial_ && id.index < slots_.size() && slots_[id.index].generation == id.generation &&
+           slots_[id.index].object;
 }
 
 void World::Register(Component* c) {

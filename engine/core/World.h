@@ -155,6 +155,7 @@ private:
     float fixedAccumulator_ = 0;
     int fixedStepsLastFrame_ = 0;
     World* previous_ = nullptr;
+    uint32_t serial_ = 0;  // distinct for every world made in this process
 };
 
 // Shorthands on the current world, for game code.

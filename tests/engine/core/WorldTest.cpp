@@ -122,6 +122,29 @@ TEST_F(CoreWorld, HandleReadsEmptyAfterDestroyAndNoCallbackReachesIt) {
     for (auto& c : calls) EXPECT_NE(c.substr(0, 2), "d:");
 }
 
+// A handle kept in a static outlives the world its object lived in (every test makes a world, and
+// the game-wide lists of coins and the music box's own handle stay). The next world reuses the same
+// slot with the same generation; the old handle must not read as that new object.
+TEST(CoreWorldEnded, HandleFromAnEndedWorldStaysEmptyInTheNext) {
+    Handle<GameObject> kept;
+    Handle<Probe> keptProbe;
+    {
+        World first;
+        GameObject& music = first.CreateObject("Music");
+        kept = &music;
+        keptProbe = &music.AddComponent<Probe>("m");
+    }
+    World second;
+    GameObject& road = second.CreateObject("Road");
+    road.AddComponent<Probe>("r");
+    EXPECT_EQ(road.Id().index, kept.Id().index);
+    EXPECT_EQ(road.Id().generation, kept.Id().generation);
+    EXPECT_FALSE(kept);
+    EXPECT_EQ(kept.Get(), nullptr);
+    EXPECT_FALSE(keptProbe);
+    EXPECT_FALSE(IsObjectAlive(kept.Id()));
+}
+
 TEST_F(CoreWorld, DelayedDestroyCountsScaledTime) {
     GameObject& go = world->CreateObject("later");
     Handle<GameObject> h(go);
