@@ -204,6 +204,7 @@ private:
         SDL_GetRendererOutputSize(SdlHandleOf(*renderer_), &dw, &dh);
         SDL_GetWindowSize(window_, &ww, &wh);
         Screen::SetSize(dw, dh);
+        RV_LOG_DEBUG("PLATFORM", "drawable %dx%d, window %dx%d", dw, dh, ww, wh);
         // Mouse positions come in window points; on a high-DPI screen a point is several pixels.
         scaleX_ = ww > 0 ? float(dw) / float(ww) : 1;
         scaleY_ = wh > 0 ? float(dh) / float(wh) : 1;

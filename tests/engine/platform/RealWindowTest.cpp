@@ -1,6 +1,7 @@
 // The game in a real window on an X display: it opens, takes a key press from the window system
-// (F11 turns fullscreen, so the screenshot then has the display's size) and draws a picture that is
-// not blank. Without DISPLAY it starts its own Xvfb; without Xvfb or xdotool it is skipped.
+// (F11 turns fullscreen, so the screenshot then has the display's size), follows a resize to a
+// portrait window, and draws pictures that are not blank. Without DISPLAY it starts its own Xvfb;
+// without Xvfb or xdotool it is skipped.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -128,65 +129,65 @@ protected:
             }
         }
     }
+    TexturePtr Play(const std::vector<std::string>& actions);
+    test::TempDir dir;
     std::string xdotool, display;
     bool ownDisplay = false;
     pid_t xvfbPid = -1;
 };
 
-TEST_F(RealWindowTest, OpensTakesKeysAndDrawsAPicture) {
-    test::TempDir dir;
-    const std::string shot = dir.path() + "/window.png", reference = dir.path() + "/headless.png";
-    const std::vector<std::string> gameEnv = {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy"};
-    // 300 frames at 60 a second: five seconds in which to find the window and press the key.
+// Runs the game in a 640x360 window for five seconds, does `actions` to its window with xdotool
+// (after "search --sync ... " has found it: %1 names the window), and returns the last frame.
+TexturePtr RealWindowTest::Play(const std::vector<std::string>& actions) {
+    const std::string shot = dir.path() + "/window.png";
     const pid_t game = Spawn({ROVANTA_APP_PATH, "--window", "640x360", "--frames", "300", "--data-dir",
                               dir.path() + "/data", "--screenshot", shot},
-                             gameEnv, {"SDL_VIDEODRIVER", "SDL_RENDER_DRIVER"});
-    ASSERT_GT(game, 0);
-    const std::vector<std::string> xEnv = {"DISPLAY=" + display};
+                             {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy"}, {"SDL_VIDEODRIVER", "SDL_RENDER_DRIVER"});
+    EXPECT_GT(game, 0);
+    if (game <= 0) return nullptr;
     // xdotool's --sync waits until the window exists; timeout keeps a broken start from hanging.
     const std::string timeoutProg = FindProgram("timeout");
-    ASSERT_FALSE(timeoutProg.empty());
-    EXPECT_EQ(RunProgram({timeoutProg, "10", xdotool, "search", "--sync", "--onlyvisible", "--name", "^Rovanta$",
-                   "windowfocus", "--sync", "%1", "key", "F11"},
-                  xEnv, 15),
-              0);
+    std::vector<std::string> cmd = {timeoutProg, "10", xdotool, "search", "--sync", "--onlyvisible", "--name", "^Rovanta$"};
+    cmd.insert(cmd.end(), actions.begin(), actions.end());
+    EXPECT_EQ(RunProgram(cmd, {"DISPLAY=" + display}, 15), 0) << "xdotool could not reach the window";
     const int rc = WaitFor(game, 30);
     if (rc == -1) {
         ::kill(game, SIGKILL);
         ::waitpid(game, nullptr, 0);
     }
-    ASSERT_EQ(rc, 0) << "the game did not end cleanly";
+    EXPECT_EQ(rc, 0) << "the game did not end cleanly";
+    return Texture::FromFile(shot);
+}
 
-    TexturePtr picture = Texture::FromFile(shot);
-    ASSERT_NE(picture, nullptr);
-    if (ownDisplay) {
-        // Fullscreen on our own display: the key went through the window system to the game.
-        EXPECT_EQ(picture->width(), kDisplayWidth);
-        EXPECT_EQ(picture->height(), kDisplayHeight);
-    }
-    // Not blank: fully drawn (opaque) and more than one colour, unless the scene the game opens on
-    // is itself one plain colour, which the same frame drawn headless then shows as well.
-    const std::vector<uint8_t>& px = picture->pixels();
+// Not blank: every pixel drawn (opaque) and more than one colour on the screen.
+void ExpectAPicture(const Texture& picture) {
+    const std::vector<uint8_t>& px = picture.pixels();
     bool opaque = true, uniform = true;
     for (size_t i = 0; i < px.size(); i += 4) {
         opaque &= px[i + 3] == 255;
         uniform &= std::memcmp(&px[i], &px[0], 4) == 0;
     }
     EXPECT_TRUE(opaque);
-    if (uniform) {
-        ASSERT_EQ(RunProgram({ROVANTA_APP_PATH, "--headless", "--window",
-                       std::to_string(picture->width()) + "x" + std::to_string(picture->height()), "--frames", "2",
-                       "--data-dir", dir.path() + "/data2", "--screenshot", reference},
-                      {}, 30),
-                  0);
-        TexturePtr ref = Texture::FromFile(reference);
-        ASSERT_NE(ref, nullptr);
-        bool refUniform = true;
-        for (size_t i = 0; i < ref->pixels().size(); i += 4)
-            refUniform &= std::memcmp(&ref->pixels()[i], &ref->pixels()[0], 4) == 0;
-        EXPECT_TRUE(refUniform) << "the window shows one colour where the game draws a picture";
-        EXPECT_EQ(std::memcmp(&ref->pixels()[0], &px[0], 4), 0) << "the window's colour is not the game's";
+    EXPECT_FALSE(uniform) << "the window shows one plain colour";
+}
+
+TEST_F(RealWindowTest, F11FromTheWindowSystemTurnsFullscreen) {
+    TexturePtr picture = Play({"windowfocus", "--sync", "%1", "key", "F11"});
+    ASSERT_NE(picture, nullptr);
+    if (ownDisplay) {
+        // Fullscreen on our own display: the key went through the window system to the game.
+        EXPECT_EQ(picture->width(), kDisplayWidth);
+        EXPECT_EQ(picture->height(), kDisplayHeight);
     }
+    ExpectAPicture(*picture);
+}
+
+TEST_F(RealWindowTest, ResizedToPortraitDrawsAtTheNewSize) {
+    TexturePtr picture = Play({"windowsize", "--sync", "%1", "360", "640"});
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->width(), 360);
+    EXPECT_EQ(picture->height(), 640);
+    ExpectAPicture(*picture);
 }
 
 }  // namespace
