@@ -26,14 +26,13 @@ void ObstacleScript::Update() {
     if (!r) return;
     isBlinking = true;
     rv::Handle<rv::SpriteRenderer> h(r);
-    auto get = [h] { return h ? h->color.a : 0.0f; };
     auto set = [h](float a) {
         if (rv::SpriteRenderer* s = h.Get()) s->color.a = a;
     };
     // The loop runs for the rest of the piece's life, also after Defence has ended.
+    // Each blink: full opacity at once, then a fade to translucent.
     rv::tween::NewSequence()
-        .AppendCallback([set] { set(1); })
-        .Append(rv::tween::ObjectFloat(gameObject(), get, set, kDefenceAlpha, kBlinkSeconds).SetEase(rv::Ease::OutQuad))
+        .Append(rv::tween::Float(1, kDefenceAlpha, kBlinkSeconds, set).SetEase(rv::Ease::OutQuad))
         .SetLoops(-1, rv::LoopType::Restart)
         .SetTarget(gameObject());
 }
