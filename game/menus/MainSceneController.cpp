@@ -15,6 +15,9 @@
 #include "game/core/Constants.h"
 #include "game/core/TextKeys.h"
 #include "game/core/Utilities.h"
+#include "game/menus/LevelChanger.h"
+#include "game/menus/MessageCanvasController.h"
+#include "game/menus/RoundedButtonController.h"
 #include "game/services/SocialBox.h"
 
 namespace rovanta {
@@ -39,6 +42,16 @@ void SetGroup(const rv::Handle<GameObject>& go, float alpha, bool interactable, 
 }
 
 void LogEvent(const char* name) { Utilities::LogEvent(name, std::nullopt, -1); }
+
+LevelChanger* LevelChangerOf(const rv::Handle<GameObject>& go) {
+    LevelChanger* changer = go ? go->GetComponent<LevelChanger>() : nullptr;
+    if (!changer) RV_LOG_WARN("MENU", "the menu has no scene fade; the tap changes nothing");
+    return changer;
+}
+
+RoundedButtonController* RoundedOf(const rv::Handle<GameObject>& go) {
+    return go ? go->GetComponent<RoundedButtonController>() : nullptr;
+}
 
 }  // namespace
 
@@ -110,9 +123,7 @@ void MainSceneController::OnDiveGameButtonTap() {
 }
 
 void MainSceneController::SwitchScene(const std::string& sceneName) {
-    // Until the scene's fade overlay exists the switch goes straight to the engine.
-    rv::Time::SetTimeScale(1);
-    gameObject().world().LoadScene(sceneName);
+    if (LevelChanger* changer = LevelChangerOf(levelChanger)) changer->SwitchScene(sceneName, true);
 }
 
 // --- Bottom row ----------------------------------------------------------------------------------------
@@ -144,6 +155,8 @@ void MainSceneController::OnShopButtonTap(GameObject&) {
     MusicBox::PlaySound("buttonTap4", 0, kOpenTapVolume);
     DismissSettingsMenuIfneeded();
     if (shopButton) shopButton->transform().SetLocalScale({1, 1, 1});
+    if (!canvas || !shopCanvas) return;
+    if (LevelChanger* changer = LevelChangerOf(levelChanger)) changer->ShowShop(*canvas, *shopCanvas, true);
 }
 
 void MainSceneController::OnLeaderboardButtonTap(GameObject&) {
@@ -153,8 +166,9 @@ void MainSceneController::OnLeaderboardButtonTap(GameObject&) {
     if (leaderboardButton) leaderboardButton->transform().SetLocalScale({1, 1, 1});
     rv::Handle<MainSceneController> self = this;
     SocialBox::ShowLeaderboards([self](bool success) {
-        if (success || !self) return;
-        RV_LOG_WARN("MENU", "leaderboard unavailable: %s", Utilities::LocalizedString(TextKeys::kLeaderboardFailed).c_str());
+        if (success || !self || !self->errorMessagePanel) return;
+        if (auto* panel = self->errorMessagePanel->GetComponent<MessageCanvasController>())
+            panel->ShowMessage(Utilities::LocalizedString(TextKeys::kLeaderboardFailed));
     });
 }
 
@@ -166,6 +180,7 @@ void MainSceneController::UpdateGiftButtonState() {
             text->rtl = Utilities::GetLastSelectedLanguageCode() == kArabicCode;
             text->SetText(Utilities::LocalizedString(TextKeys::kGiftButtonTitle));
         }
+        if (RoundedButtonController* rounded = RoundedOf(giftButton)) rounded->DoGiftReady();
         isGiftUnlocked = true;
     } else {
         if (text) {
@@ -203,7 +218,11 @@ rv::Sequence MainSceneController::AddMoveForButton(GameObject& button, float, fl
     t.SetLocalPosition({start.x, start.y, 0});
     rv::Sequence s = rv::tween::NewSequence();
     s.AppendInterval(delay);
+    rv::Handle<GameObject> moved = &button;
     s.Append(rv::tween::LocalMove(button, target, kBottomButtonMoveSeconds).SetEase(rv::Ease::OutQuad));
+    s.AppendCallback([moved] {
+        if (RoundedButtonController* rounded = RoundedOf(moved)) rounded->DoInfiniteMovement();
+    });
     return s;
 }
 
@@ -331,15 +350,12 @@ void MainSceneController::ShowUseHeadphonesPanelAndWelcomeIfNeeded() {
 }
 
 void MainSceneController::ShowWelcomeMessage(bool isShow) {
-    CanvasGroup* g = GroupOf(welcomePanel);
-    if (!g) return;
-    if (isShow) {
-        g->Set(0, true, true);
-        rv::UiTweens::Fade(*g, 1, 0.2f);
-    } else {
-        g->Set(1, false, false);
-        rv::UiTweens::Fade(*g, 0, 0.2f);
-    }
+    GameObject* panel = welcomePanel.Get();
+    if (!panel) return;
+    if (isShow)
+        Utilities::ShowModalCanvasWithAnimation(*panel);
+    else
+        Utilities::DismissModalCanvasWithAnimation(*panel);
 }
 
 void MainSceneController::OnWelcomeMessageButtonTap() {

@@ -2,10 +2,11 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
-#include "engine/ui/PressScale.h"
 #include "engine/ui/UiFactory.h"
 #include "game/audio/MusicBox.h"
 #include "game/core/Constants.h"
+#include "game/menus/BackButtonController.h"
+#include "game/menus/LevelChanger.h"
 #include "game/services/SocialBox.h"
 
 namespace rovanta {
@@ -25,12 +26,20 @@ void FerryScene::Build(World& w) {
     GameObject& canvas = UiFactory::Canvas(w, "FerryCanvas", 0, 0.5f);
     Button& home = UiFactory::ButtonWithImage(canvas, "HomeButton", Sprites::Load("Main Scene/homeButton"), {0, 1},
                                               {110, -110}, {150, 150});
-    home.gameObject().AddComponent<PressScale>(1.1f);
-    home.onClick.AddListener([&w] {
-        // Home to the menu with its own music, the game-over muffling cleared.
-        MusicBox::DoLowPassEffect(false, false);
-        MusicBox::PlayMusic(Constants::MainMusicKey, true);
-        w.LoadScene(Constants::MainScene);
+    // Home to the menu by name: the menu's music comes back and the game-over muffling is cleared.
+    auto& back = home.gameObject().AddComponent<BackButtonController>();
+    back.backSceneName = Constants::MainScene;
+    back.levelChanger = &LevelChanger::AddToScene(w, Color::Hex(0x2B2D42)).gameObject();
+    Handle<BackButtonController> b = &back;
+    Handle<GameObject> self = &home.gameObject();
+    home.onClick.AddListener([b] {
+        if (b) b->OnBackButtonTap();
+    });
+    home.onPress.AddListener([b, self] {
+        if (b && self) b->OnPointerDown(*self);
+    });
+    home.onRelease.AddListener([b, self] {
+        if (b && self) b->OnPointerUp(*self);
     });
 }
 

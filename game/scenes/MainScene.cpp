@@ -12,7 +12,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
 #include "game/audio/MusicBox.h"
+#include "game/menus/LevelChanger.h"
 #include "game/menus/MainSceneController.h"
+#include "game/menus/MessageCanvasController.h"
+#include "game/menus/RoundedButtonController.h"
+#include "game/menus/StandInShopController.h"
 #include "game/services/SocialBox.h"
 
 namespace rovanta {
@@ -149,7 +153,6 @@ Button& BottomButton(GameObject& row, const char* name, const char* icon, float 
     Button& b = UiFactory::ButtonWithImage(row, name, nullptr, {0.5f, 0.5f}, {x, 0},
                                            {kBottomButtonSize, kBottomButtonSize}, Color::Clear());
     GameObject& go = b.gameObject();
-    go.AddComponent<PressScale>(1.2f);
     Image& shadow = UiFactory::Picture(go, "Shadow", Art("roundedButtonShadow"), {0.5f, 0.5f}, {0, -10},
                                        {kBottomButtonSize, kBottomButtonSize});
     Image& back = UiFactory::Picture(go, "Background", Art("roundedButtonBackground"), {0.5f, 0.5f}, {0, 0},
@@ -157,6 +160,18 @@ Button& BottomButton(GameObject& row, const char* name, const char* icon, float 
     Image& pic = UiFactory::Picture(go, "Icon", Art(icon), {0.5f, 0.5f}, {0, 24}, {130, 130});
     pic.preserveAspect = true;
     for (Image* i : {&shadow, &back, &pic}) i->raycastTarget = false;
+    auto& rounded = go.AddComponent<RoundedButtonController>();
+    rounded.shadowImage = &shadow;
+    rounded.backgroundImage = &back;
+    rounded.iconImage = &pic;
+    Handle<RoundedButtonController> r = &rounded;
+    Handle<GameObject> self = &go;
+    b.onPress.AddListener([r, self] {
+        if (r && self) r->OnButtonTapDown(*self);
+    });
+    b.onRelease.AddListener([r, self] {
+        if (r && self) r->OnButtonTapUp(*self);
+    });
     Label& text = UiFactory::Text(go, "Text", "", 34, {0.5f, 0.5f}, {0, -66}, {196, 56}, kCloud);
     text.bold = true;
     text.align = TextAlign::Center;
@@ -376,6 +391,11 @@ void MainScene::Build(World& w) {
     BuildBottomRow(canvas, ctl, layout);
     BuildSettings(canvas, ctl);
     BuildPanels(canvas, ctl, layout);
+    ctl.errorMessagePanel = &MessageCanvasController::AddToCanvas(canvas, "ErrorMessagePanel").gameObject();
+
+    LevelChanger& changer = LevelChanger::AddToScene(w, kInk);
+    ctl.levelChanger = &changer.gameObject();
+    ctl.shopCanvas = &StandInShopController::AddToScene(w, canvas, changer.gameObject()).gameObject();
 }
 
 }  // namespace rovanta
