@@ -36,6 +36,8 @@ protected:
         rv::Physics2D::ResetSettings();
         DriveGameController::currentHopperSpeed = DriveGameController::kHopperSpeed;
         DriveGameController::currentJumpingSpeed = DriveGameController::kJumpingSpeed;
+        DriveGameController::runsEnded = 0;
+        DriveGameController::bestScoreOfProcess = 0;
         rv::InstallEngineSystems(*world);
         world->RegisterScene(DriveScene::kName, &DriveScene::Build);
     }
