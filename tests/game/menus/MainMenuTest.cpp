@@ -239,6 +239,37 @@ TEST_F(MainMenu, TheGiftCountdownTurnsReadyInTheSceneAndALockedTapIsRefusedWithA
     EXPECT_EQ(Utilities::GetPreviousSceneName(), Constants::MainScene);
     Seconds(1.5f);
     EXPECT_EQ(world->ActiveSceneName(), Constants::MainScene);
+    EXPECT_EQ(Obj("LevelChanger").GetComponent<Image>()->color.a, 0);
+    OpenSettings();
+    EXPECT_TRUE(Menu().isSettingsShowing);
+}
+
+TEST_F(MainMenu, TheShopOpensAndClosesAndAFailedLeaderboardSaysSoOverTheMenu) {
+    Utilities::isSkipUseHeadphonesPanel = true;
+    Utilities::UpdateIsShowedMessage(Constants::IsShowWelcomeMessageKey);
+    SocialBox::SetOfflineForThisRun(true);
+    OpenMenu();
+    Seconds(1);
+    Tap("MainCanvas/BottomRow/ShopButton");
+    Seconds(1);
+    EXPECT_EQ(Alpha("MainCanvas"), 0);
+    EXPECT_FALSE(TakesTouches("MainCanvas"));
+    EXPECT_TRUE(Obj("ShopCanvas").activeSelf());
+    EXPECT_EQ(Alpha("ShopCanvas"), 1);
+    Tap("ShopCanvas/BackButton");
+    Seconds(0.5f);
+    EXPECT_EQ(Alpha("MainCanvas"), 1);
+    EXPECT_TRUE(TakesTouches("MainCanvas"));
+
+    Tap("MainCanvas/BottomRow/LeaderboardButton");
+    Seconds(0.5f);
+    EXPECT_EQ(Events("main_leaderboard_button_tap"), 1);
+    EXPECT_EQ(Alpha("MainCanvas/ErrorMessagePanel"), 1);
+    EXPECT_EQ(Text("MainCanvas/ErrorMessagePanel/Card/MessageText"),
+              Utilities::LocalizedString(TextKeys::kLeaderboardFailed));
+    Tap("MainCanvas/ErrorMessagePanel/Card/OkButton");
+    Seconds(0.5f);
+    EXPECT_EQ(Alpha("MainCanvas/ErrorMessagePanel"), 0);
     OpenSettings();
     EXPECT_TRUE(Menu().isSettingsShowing);
 }
