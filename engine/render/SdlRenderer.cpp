@@ -33,7 +33,6 @@ class SdlRenderer final : public Renderer {
 public:
     SdlRenderer(SDL_Renderer* r, bool owned, SDL_Surface* surface)
         : r_(r), owned_(owned), surface_(surface), device_(gNextDevice++) {
-        previous_ = gCurrentRenderer;
         gCurrentRenderer = this;
         LiveRenderers().push_back(this);
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
@@ -43,7 +42,8 @@ public:
     ~SdlRenderer() override {
         auto& live = LiveRenderers();
         live.erase(std::remove(live.begin(), live.end(), this), live.end());
-        if (gCurrentRenderer == this) gCurrentRenderer = previous_;
+        // The newest renderer still alive takes over (renderers may go in any order).
+        if (gCurrentRenderer == this) gCurrentRenderer = live.empty() ? nullptr : live.back();
         // Destroying the SDL renderer frees every texture made on it; our device id dies with it.
         if (owned_) {
             SDL_DestroyRenderer(r_);
@@ -373,7 +373,6 @@ private:
     uint32_t device_;
     bool software_ = false;
     uint32_t frame_ = 0;
-    Renderer* previous_ = nullptr;
     std::vector<SDL_Vertex> verts_;
     std::vector<SoftVertex> soft_;
     std::vector<uint8_t> staging_;

@@ -228,6 +228,20 @@ TEST_F(DrawingTest, TurnedSpritesAndMeshesKeepToTheClipAndTheTarget) {
         EXPECT_TRUE(Near(renderer->PixelAt(int(p.x), int(p.y)), kSky)) << p.x << "," << p.y;
 }
 
+TEST_F(DrawingTest, TheCurrentRendererIsAlwaysOneThatLives) {
+    EXPECT_EQ(Renderer::Current(), renderer.get());
+    auto second = MakeOffscreenRenderer(16, 16);
+    EXPECT_EQ(Renderer::Current(), second.get());
+    TexturePtr tex = Texture::Solid(4, 4, kRed);
+    const Vec2 quad[4] = {{0, 0}, {8, 0}, {8, 8}, {0, 8}};
+    second->DrawQuad(tex.get(), {}, quad, Color::White());  // its GPU copy now lives on the second
+    renderer.reset();  // the older one goes first
+    EXPECT_EQ(Renderer::Current(), second.get());
+    second.reset();
+    EXPECT_EQ(Renderer::Current(), nullptr);
+    tex.reset();  // its copy's renderer is gone: nothing left to free, nothing touched
+}
+
 TEST_F(DrawingTest, NullSpritesAndTexturesDrawNothing) {
     GameObject& go = world->CreateObject("empty");
     auto& sr = go.AddComponent<SpriteRenderer>();
