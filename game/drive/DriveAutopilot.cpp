@@ -19,6 +19,8 @@ constexpr float kDt = 1.0f / 60.0f;
 constexpr int kHorizonFrames = int(DriveAutopilot::kHorizon * 60);
 // A threat further off than this is left for a later frame.
 constexpr int kActWithinFrames = 66;
+// Frames on the road after a plan's last press that it must still survive.
+constexpr int kSettleFrames = 30;
 // The hopper's box around its centre (as the scene gives it), and the extra room kept around
 // every piece so near misses stay misses.
 constexpr float kHalfWidth = 0.55f, kBelow = 0.4f, kAbove = 0.3f;
@@ -132,6 +134,11 @@ int Survive(Flight f, const World2& w, const DriveAutopilot::Step* plan, int ste
                p.y1 + kMargin > f.y - kBelow && p.y0 - kMargin < f.y + kAbove;
     };
     for (size_t i = 0; i < n && i < touching.size(); ++i) touching[i] = overlaps(w.pieces[i], 0);
+    // A plan is judged until the hopper has been back on the road for a while after its last press;
+    // what comes later is the next plan's business. With no presses the whole horizon is watched.
+    int lastPress = -1;
+    for (int s = 0; s < steps; ++s) lastPress = std::max(lastPress, plan[s].frame + latency);
+    int onRoad = 0;
     for (int k = 0; k < kHorizonFrames; ++k) {
         bool up = false, down = false;
         for (int s = 0; s < steps; ++s)
@@ -151,6 +158,11 @@ int Survive(Flight f, const World2& w, const DriveAutopilot::Step* plan, int ste
                 }
             }
             touching[i] = now;
+        }
+        if (steps > 0 && k > lastPress && f.seg == kOnRoad && !f.diveDrop) {
+            if (++onRoad > kSettleFrames) return kHorizonFrames;
+        } else {
+            onRoad = 0;
         }
     }
     return kHorizonFrames;
