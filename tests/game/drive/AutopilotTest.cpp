@@ -40,7 +40,7 @@ TEST_F(Autopilot, StartsTheNextRunAfterAGameOver) {
     Utilities::currentGameState = GameStateGameOver;
     Play(0.5f);
     EXPECT_EQ(Utilities::currentGameState, GameStateGameOver);
-    Play(1);
+    for (int i = 0; i < 5 * 60 && Utilities::currentGameState != GameStateInGame; ++i) Play(kFrame);
     EXPECT_EQ(Utilities::currentGameState, GameStateInGame);
     EXPECT_EQ(canvas().GetCurrentScore(), 0);
     EXPECT_EQ(DriveGameController::runsEnded, 1);

@@ -15,7 +15,9 @@
 #include "game/drive/BackgroundController.h"
 #include "game/drive/DriveGameController.h"
 #include "game/drive/HopperController.h"
-#include "game/drive/ScoreLabelCanvas.h"
+#include "engine/store/PrefsStore.h"
+#include "game/core/Constants.h"
+#include "game/drive/RetryCanvas.h"
 #include "game/scenes/DriveScene.h"
 #include "game/services/SocialBox.h"
 #include "tests/support/Fixtures.h"
@@ -52,6 +54,8 @@ protected:
     }
     /// Builds the scene with a new game requested and runs its first frame.
     void StartScene() {
+        // The drive tutorial counts as seen, so runs start straight away.
+        rv::Prefs::SetInt(Constants::IsShowedDriveTutorialKey, 1);
         Utilities::currentGameState = GameStateNewGame;
         world->LoadSceneNow(DriveScene::kName);
         Frames(1);
@@ -73,7 +77,7 @@ protected:
 
     DriveGameController& driver() { return *world->FindComponent<DriveGameController>(); }
     HopperController& hopper() { return *world->FindComponent<HopperController>(); }
-    ScoreLabelCanvas& canvas() { return *world->FindComponent<ScoreLabelCanvas>(); }
+    RetryCanvas& canvas() { return *world->FindComponent<RetryCanvas>(); }
     rv::GameObject& hopperGO() { return hopper().gameObject(); }
     float HopperY() { return hopperGO().transform().position().y; }
     float RoadY() { return hopper().GetStartPosition().y; }
