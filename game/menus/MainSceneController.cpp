@@ -15,6 +15,7 @@
 #include "game/core/Constants.h"
 #include "game/core/TextKeys.h"
 #include "game/core/Utilities.h"
+#include "game/ingame/CoinButtonController.h"
 #include "game/menus/LevelChanger.h"
 #include "game/menus/MessageCanvasController.h"
 #include "game/menus/RoundedButtonController.h"
@@ -360,9 +361,15 @@ void MainSceneController::ShowWelcomeMessage(bool isShow) {
 
 void MainSceneController::OnWelcomeMessageButtonTap() {
     if (Utilities::IsFirstLaunch()) {
-        MusicBox::PlaySound("coinsPurchase", 0, 1);
-        Utilities::UpdateCoinsCount(Utilities::GetCoinsCount() + kWelcomeBonusCoins);
-        Utilities::UpdateIsAbilityToBuySomething();
+        CoinButtonController* counter = coinButton ? coinButton->GetComponent<CoinButtonController>() : nullptr;
+        if (counter) {
+            counter->UpdateCoinsWithSum(kWelcomeBonusCoins);
+        } else {
+            // A menu without its counter still pays: the bonus is owed once and only once.
+            RV_LOG_WARN("MENU", "no coin counter; the welcome bonus is paid without its animation");
+            Utilities::UpdateCoinsCount(Utilities::GetCoinsCount() + kWelcomeBonusCoins);
+            Utilities::UpdateIsAbilityToBuySomething();
+        }
     }
     Utilities::UpdateIsShowedMessage(Constants::IsShowWelcomeMessageKey);
     ShowWelcomeMessage(false);

@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
 #include "game/audio/MusicBox.h"
+#include "game/ingame/CoinButtonController.h"
 #include "game/menus/LevelChanger.h"
 #include "game/menus/MainSceneController.h"
 #include "game/menus/MessageCanvasController.h"
@@ -390,6 +391,11 @@ void MainScene::Build(World& w) {
     BuildModeButtons(canvas, ctl, layout);
     BuildBottomRow(canvas, ctl, layout);
     BuildSettings(canvas, ctl);
+    // The balance in the top-left corner, under the panels so the welcome's dim covers it too.
+    CoinButtonController& coins = CoinButtonController::AddToCanvas(canvas, {0, 1}, {0, -kCornerInset});
+    RectTransform* coinRect = coins.gameObject().GetComponent<RectTransform>();
+    coinRect->SetAnchoredPosition({coinRect->size().x * 0.5f + 40, -kCornerInset});
+    ctl.coinButton = &coins.gameObject();
     BuildPanels(canvas, ctl, layout);
     ctl.errorMessagePanel = &MessageCanvasController::AddToCanvas(canvas, "ErrorMessagePanel").gameObject();
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -145,8 +146,11 @@ TEST_F(MainMenu, AFreshInstallationHearsTheMenuSeesTheHintThenTheWelcomeWhichPay
     EXPECT_EQ(Alpha("MainCanvas/UseHeadphonesPanel"), 0);
     EXPECT_EQ(Alpha("MainCanvas/WelcomePanel"), 1);
 
-    ConfirmWelcome();
+    Tap("MainCanvas/WelcomePanel/Card/WelcomeMessageButton");
+    EXPECT_EQ(Obj("MainCanvas/CoinButton").GetComponent<Animator>()->CurrentState(), "CoinButtonMoneyUp");
+    Seconds(0.3f);
     EXPECT_EQ(Utilities::GetCoinsCount(), 250);
+    EXPECT_EQ(Text("MainCanvas/CoinButton/CoinText"), "250");
     EXPECT_EQ(Alpha("MainCanvas/WelcomePanel"), 0);
     EXPECT_FALSE(TakesTouches("MainCanvas/WelcomePanel"));
 
