@@ -102,10 +102,6 @@ void LeaderboardScreen::Update() {
         l->SetText(RowText(Utilities::LocalizedString(TextKeys::kFerryTitle), ferryBest));
 }
 
-void LeaderboardScreen::OnDestroy() {
-    if (gOpen.Refers(this)) gOpen.Reset();
-}
-
 void LeaderboardScreen::Close() { gameObject().world().Destroy(gameObject()); }
 
 void LeaderboardScreen::RemapReferences(const rv::CloneMap& map) {

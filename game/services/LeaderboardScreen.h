@@ -42,7 +42,6 @@ public:
 
     /// Texts follow the selected language every frame, like every label of the game.
     void Update() override;
-    void OnDestroy() override;
     void RemapReferences(const rv::CloneMap& map) override;
 };
 

@@ -35,10 +35,6 @@ void Fade(rv::GameObject& root) {
 
 ShareNotice* ShareNotice::Current() { return gCurrent.Get(); }
 
-void ShareNotice::OnDestroy() {
-    if (gCurrent.Refers(this)) gCurrent.Reset();
-}
-
 const std::string& ShareNotice::Message() const {
     static const std::string kNone;
     const rv::GameObject* text = gameObject().Find("Panel/Text");

@@ -24,7 +24,6 @@ public:
     /// The notice on screen, or null.
     static ShareNotice* Current();
     const std::string& Message() const;
-    void OnDestroy() override;
 };
 
 }  // namespace rovanta

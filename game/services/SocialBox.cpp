@@ -38,12 +38,6 @@ void SocialBox::Awake() {
     AuthorizeIfNeeded([](bool) {});
 }
 
-void SocialBox::OnDestroy() {
-    // Only at the end of the world (the first one survives every scene load): the handle must not
-    // outlive it into the next world's objects.
-    if (instance.Refers(this)) instance.Reset();
-}
-
 bool SocialBox::IsSignedIn() { return Service() && Service()->IsSignedIn(); }
 
 void SocialBox::AuthorizeIfNeeded(std::function<void(bool success)> callback) {

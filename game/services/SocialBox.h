@@ -19,7 +19,6 @@ public:
     static rv::Handle<SocialBox> instance;
 
     void Awake() override;
-    void OnDestroy() override;
 
     /// Calls `callback(true)` at once when signed in; otherwise makes the platform's service the
     /// provider, asks it to sign in and passes its answer on. Every call while signed out tries again.
