@@ -70,6 +70,11 @@ void MusicBox::Awake() {
     instance = this;
     gameObject().world().DontDestroyOnLoad(gameObject());
     rv::Time::SetTargetFrameRate(60);
+    // A box that takes over from one that is gone (its world ended) starts from its own sources:
+    // the old pool's entries would only read empty and push the new players back.
+    musicAudioSource.Reset();
+    musicLowPassFilter.Reset();
+    allSoundAudioSources.clear();
     if (rv::GameObject* music = musicAudioGO.Get()) {
         musicAudioSource = music->GetComponent<rv::AudioSource>();
         musicLowPassFilter = music->GetComponent<rv::AudioLowPassFilter>();

@@ -97,6 +97,29 @@ TEST_F(MusicBoxTest, OneInstanceForTheProcessWithItsPoolAndTheFirstLaunchFadesIn
     for (const auto& h : MusicBox::allSoundAudioSources) EXPECT_TRUE(h);
 }
 
+TEST_F(MusicBoxTest, ABoxInALaterWorldPlaysThroughItsOwnPool) {
+    world->LoadSceneNow("AudioScene");
+    Frames(1);
+    // The world ends with its box; nothing resets the box's process-wide references.
+    rv::tween::KillAll();
+    world->RemoveSystem(&audio);
+    world->RemoveSystem(&tweens);
+    world.reset();
+    world = std::make_unique<rv::World>();
+    world->AddSystem(&tweens);
+    world->AddSystem(&audio);
+    world->RegisterScene("AudioScene", [](rv::World& w) { MusicBox::AddToScene(w, kPool); });
+    world->LoadSceneNow("AudioScene");
+    ASSERT_TRUE(MusicBox::instance);
+    ASSERT_EQ(MusicBox::allSoundAudioSources.size(), size_t(kPool));
+    for (const auto& h : MusicBox::allSoundAudioSources) EXPECT_TRUE(h);
+    // With every player busy the first one is cut off for the new sound, not an empty old entry.
+    for (int i = 0; i < kPool; ++i) MusicBox::PlaySound("successUnlock", 0, 1);
+    Frames(1);
+    MusicBox::PlaySound("gatherCoin", 0, 0.1f);
+    EXPECT_EQ(ClipName(Pool(0)), "Sounds/SFX/gatherCoin");
+}
+
 TEST_F(MusicBoxTest, AStoredMuteIsAppliedWhenTheBoxIsCreated) {
     rv::Prefs::SetInt(Constants::IsMutedSoundKey, 1);
     rv::Prefs::Save();
