@@ -3,10 +3,13 @@
 // of the course driver, their colliders and tags) and at the hopper's state, predicts where the
 // hopper goes for a few candidate key sequences, and presses the keys (or, on the phone platforms,
 // makes the swipes) of the sequence that gets through with the widest margin. It acts only through
-// the input layer. After a game over it starts the next run after a short wait.
+// the input layer. It walks the tutorial by tapping its OK button, and after a game over it taps the
+// replay button once the panel has come in (in a scene without one, it asks for a new run after a
+// short wait).
 #include <vector>
 
 #include "engine/core/Handle.h"
+#include "engine/core/Math.h"
 #include "engine/core/World.h"
 
 namespace rovanta {
@@ -20,6 +23,8 @@ public:
     static constexpr float kHorizon = 2.5f;
     /// Frames it waits on the game-over screen before asking for a new run.
     static constexpr int kGameOverWaitFrames = 60;
+    /// Frames it reads a tutorial step (or looks at a shown panel) before tapping on.
+    static constexpr int kReadFrames = 45;
 
     /// Called once a frame before the world steps (after the platform's events were read).
     void BeforeFrame(rv::World& world);
@@ -36,6 +41,10 @@ public:
 private:
     void Act(Action a);
     void Plan(const DriveGameController& driver, const HopperController& hopper);
+    /// Once the panel at `panelPath` is fully shown and has been for kReadFrames, taps the centre of
+    /// the button at `buttonPath` (a finger down, and up on the next frame). False when the panel
+    /// does not exist.
+    bool TapWhenShown(rv::World& world, const char* panelPath, const char* buttonPath);
 
     rv::Handle<DriveGameController> driver_;
     rv::Handle<HopperController> hopper_;
@@ -47,6 +56,10 @@ private:
     int swipeStage_ = 0;
     Action swipeAction_ = kNone;
     bool keyHeld_ = false;
+    // A tap on a button in progress: the finger lifts on the frame after it went down.
+    bool tapHeld_ = false;
+    rv::Vec2 tapAt_{};
+    int shownFrames_ = 0;
 };
 
 }  // namespace rovanta

@@ -24,8 +24,10 @@
 #include "game/drive/MainCameraController.h"
 #include "game/drive/ObstacleScript.h"
 #include "game/drive/PerkController.h"
-#include "game/drive/ScoreLabelCanvas.h"
 #include "game/ferry/RandomMovementScript.h"
+#include "game/ingame/RetryCanvasController.h"
+#include "game/menus/LevelChanger.h"
+#include "game/scenes/RetryCanvasBuilder.h"
 #include "game/services/SocialBox.h"
 
 namespace rovanta {
@@ -430,7 +432,9 @@ void DriveScene::Build(World& w) {
 
     BuildSky(w, driver);
     driver.hopperGO = &BuildHopper(w, splash).gameObject();
-    driver.retryCanvasController = &ScoreLabelCanvas::AddToScene(w);
+    // The in-game canvas over the road, and the scene's fades (the home button and the shop use them).
+    LevelChanger& changer = LevelChanger::AddToScene(w);
+    driver.retryCanvasController = &BuildRetryCanvas(w, changer);
 }
 
 }  // namespace rovanta
