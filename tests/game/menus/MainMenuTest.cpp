@@ -210,6 +210,30 @@ TEST_F(MainMenu, ComingBackFromAGameShowsNoHintKeepsTheMusicAndShowsTheWelcomeAt
     EXPECT_EQ(Utilities::GetCoinsCount(), 250);
 }
 
+TEST_F(MainMenu, DriveStartsARunAndHomeFromThePausePanelComesBackToTheMenuMusic) {
+    Utilities::UpdateIsShowedMessage(Constants::IsShowWelcomeMessageKey);
+    Utilities::UpdateIsShowedMessage(Constants::IsShowedDriveTutorialKey);
+    OpenMenu();
+    Seconds(4);  // the hint holds the menu for its three seconds
+    Tap("MainCanvas/DriveButton");
+    EXPECT_EQ(MusicBox::currentMusic, "driveMusic");
+    Seconds(1.5f);
+    ASSERT_EQ(world->ActiveSceneName(), Constants::DriveScene);
+    EXPECT_EQ(Utilities::currentGameState, GameStateInGame);
+
+    Tap("RetryCanvas/HUDPanel/PauseButton");
+    Seconds(1);
+    EXPECT_EQ(Utilities::currentGameState, GameStatePaused);
+    Tap("RetryCanvas/PausePanel/HomeButton");
+    Seconds(1.5f);
+    ASSERT_EQ(world->ActiveSceneName(), Constants::MainScene);
+    EXPECT_EQ(Time::TimeScale(), 1);
+    EXPECT_EQ(MusicBox::currentMusic, "mainMusic");
+    EXPECT_EQ(Alpha("MainCanvas/UseHeadphonesPanel"), 0);
+    OpenSettings();
+    EXPECT_TRUE(Menu().isSettingsShowing);
+}
+
 TEST_F(MainMenu, TheGiftCountdownTurnsReadyInTheSceneAndALockedTapIsRefusedWithAShake) {
     GiftDueIn(2);
     Utilities::isSkipUseHeadphonesPanel = true;
