@@ -344,6 +344,22 @@ TEST_F(MainMenu, TheSettingsCloseOnEveryOtherControlButStayOpenForLanguageAndSou
     }
 }
 
+TEST_F(MainMenu, SettingsClosedWhileTheyUnfoldStayFolded) {
+    Utilities::isSkipUseHeadphonesPanel = true;
+    Utilities::UpdateIsShowedMessage(Constants::IsShowWelcomeMessageKey);
+    OpenMenu();
+    Tap("MainCanvas/SettingsButton");
+    Frames(4);
+    Tap("MainCanvas/SettingsButton");
+    Seconds(1.5f);
+    // The sound and welcome items were still waiting to fade in: they must not appear afterwards.
+    for (const char* item : {"MainCanvas/LanguageButton", "MainCanvas/SoundButton", "MainCanvas/WelcomeButton"}) {
+        EXPECT_EQ(Alpha(item), 0) << item;
+        EXPECT_FALSE(TakesTouches(item)) << item;
+    }
+    EXPECT_NEAR(Obj("MainCanvas/SettingsButton").transform().localRotation(), 45, 0.5f);
+}
+
 TEST_F(MainMenu, TheSoundButtonMutesAndShowsIt) {
     Utilities::isSkipUseHeadphonesPanel = true;
     Utilities::UpdateIsShowedMessage(Constants::IsShowWelcomeMessageKey);
