@@ -23,6 +23,8 @@ constexpr int kHorizonFrames = int(DriveAutopilot::kHorizon * 60);
 constexpr int kActWithinFrames = 66;
 // Frames on the road after a plan's last press that it must still survive.
 constexpr int kSettleFrames = 30;
+// Frames a threat takes to pass under the hopper, at most.
+constexpr int kThreatPassFrames = 30;
 // The hopper's box around its centre (as the scene gives it), and the extra room kept around
 // every piece so near misses stay misses.
 constexpr float kHalfWidth = 0.55f, kBelow = 0.4f, kAbove = 0.3f;
@@ -128,7 +130,7 @@ struct World2 {
 
 // Flies `f` forward with the key presses of `plan` (frames from now); returns the frames survived
 // (the horizon when the plan gets through).
-int Survive(Flight f, const World2& w, const DriveAutopilot::Step* plan, int steps, int latency) {
+int Survive(Flight f, const World2& w, const DriveAutopilot::Step* plan, int steps, int latency, int watchUntil = 0) {
     const size_t n = w.pieces.size();
     std::array<bool, 64> touching{};
     auto overlaps = [&](const Piece& p, float shift) {
@@ -136,8 +138,9 @@ int Survive(Flight f, const World2& w, const DriveAutopilot::Step* plan, int ste
                p.y1 + kMargin > f.y - kBelow && p.y0 - kMargin < f.y + kAbove;
     };
     for (size_t i = 0; i < n && i < touching.size(); ++i) touching[i] = overlaps(w.pieces[i], 0);
-    // A plan is judged until the hopper has been back on the road for a while after its last press;
-    // what comes later is the next plan's business. With no presses the whole horizon is watched.
+    // A plan is judged until the hopper has been back on the road for a while after its last press
+    // and past `watchUntil` (the threat that called for a plan); what comes later is the next
+    // plan's business. With no presses the whole horizon is watched.
     int lastPress = -1;
     for (int s = 0; s < steps; ++s) lastPress = std::max(lastPress, plan[s].frame + latency);
     int onRoad = 0;
@@ -161,7 +164,7 @@ int Survive(Flight f, const World2& w, const DriveAutopilot::Step* plan, int ste
             }
             touching[i] = now;
         }
-        if (steps > 0 && k > lastPress && f.seg == kOnRoad && !f.diveDrop) {
+        if (steps > 0 && k > lastPress && k > watchUntil && f.seg == kOnRoad && !f.diveDrop) {
             if (++onRoad > kSettleFrames) return kHorizonFrames;
         } else {
             onRoad = 0;
@@ -341,55 +344,69 @@ void DriveAutopilot::Plan(const DriveGameController& driver, const HopperControl
     // --- Candidates: one press, or two, at frames from now; the one with the most room around it
     // (in frames, to its nearest failing neighbour) wins. ---
     struct Family {
-        Action first, second;
-        int sCount, sStep, dFrom, dCount, dStep;
+        Action press[3];
+        int count[3], from[3], step[3];  // per press: choices, first gap, gap step (frames)
     };
+    // Simplest first: one press, two, and the jump-dive-jump of a block, hole and block in a row.
     static constexpr Family kFamilies[] = {
-        {kUp, kNone, 24, 2, 0, 1, 1},   {kDown, kNone, 12, 3, 0, 1, 1}, {kUp, kUp, 12, 3, 13, 14, 3},
-        {kUp, kDown, 12, 3, 8, 14, 3}, {kDown, kUp, 10, 3, 8, 14, 3},
+        {{kUp, kNone, kNone}, {34, 1, 1}, {0, 0, 0}, {2, 1, 1}},
+        {{kDown, kNone, kNone}, {12, 1, 1}, {0, 0, 0}, {3, 1, 1}},
+        {{kUp, kUp, kNone}, {12, 14, 1}, {0, 13, 0}, {3, 3, 1}},
+        {{kUp, kDown, kNone}, {12, 14, 1}, {0, 8, 0}, {3, 3, 1}},
+        {{kDown, kUp, kNone}, {10, 14, 1}, {0, 8, 0}, {3, 3, 1}},
+        {{kUp, kDown, kUp}, {8, 8, 8}, {0, 8, 6}, {3, 4, 4}},
     };
+    // A dive pressed again during its drop only holds the hopper on the road longer.
+    const bool mayDive = !f.diveDrop;
     int bestRoom = -1, bestSurvive = -1;
     std::vector<Step> best, longest;
     for (const Family& fam : kFamilies) {
+        if (!mayDive && fam.press[0] == kDown) continue;
+        const int presses = fam.press[2] != kNone ? 3 : fam.press[1] != kNone ? 2 : 1;
+        auto planOf = [&](int a, int b, int c, Step* plan) {
+            plan[0] = {fam.from[0] + a * fam.step[0], fam.press[0]};
+            plan[1] = {plan[0].frame + fam.from[1] + b * fam.step[1], fam.press[1]};
+            plan[2] = {plan[1].frame + fam.from[2] + c * fam.step[2], fam.press[2]};
+        };
         // Which cells of the grid get through.
-        bool ok[24][14] = {};
+        bool ok[34][14][8] = {};
         int any = 0;
-        for (int si = 0; si < fam.sCount; ++si)
-            for (int di = 0; di < fam.dCount; ++di) {
-                Step plan[2] = {{si * fam.sStep, fam.first}, {si * fam.sStep + fam.dFrom + di * fam.dStep, fam.second}};
-                const int n = fam.second == kNone ? 1 : 2;
-                const int s = Survive(f, w, plan, n, latency);
-                ok[si][di] = s >= kHorizonFrames;
-                any += ok[si][di];
-                if (s > bestSurvive) {
-                    bestSurvive = s;
-                    longest.assign(plan, plan + n);
+        for (int a = 0; a < fam.count[0]; ++a)
+            for (int b = 0; b < fam.count[1]; ++b)
+                for (int c = 0; c < fam.count[2]; ++c) {
+                    Step plan[3];
+                    planOf(a, b, c, plan);
+                    const int s = Survive(f, w, plan, presses, latency, idle + kThreatPassFrames);
+                    ok[a][b][c] = s >= kHorizonFrames;
+                    any += ok[a][b][c];
+                    if (s > bestSurvive) {
+                        bestSurvive = s;
+                        longest.assign(plan, plan + presses);
+                    }
                 }
-            }
         if (!any) continue;
-        for (int si = 0; si < fam.sCount; ++si)
-            for (int di = 0; di < fam.dCount; ++di) {
-                if (!ok[si][di]) continue;
-                int room = 0;
-                for (int r = 1; r < 24; ++r) {
-                    bool clear = true;
-                    for (int a = -r; a <= r && clear; ++a)
-                        for (int b = -r; b <= r && clear; ++b) {
-                            const int x = si + a, y = di + b;
-                            if (x < 0 || y < 0 || x >= fam.sCount || y >= fam.dCount) continue;
-                            if (!ok[x][y]) clear = false;
-                        }
-                    if (!clear) break;
-                    room = r;
+        // The cell with the widest block of passing cells around it: the most room for error.
+        for (int a = 0; a < fam.count[0]; ++a)
+            for (int b = 0; b < fam.count[1]; ++b)
+                for (int c = 0; c < fam.count[2]; ++c) {
+                    if (!ok[a][b][c]) continue;
+                    int room = 0;
+                    for (int r = 1; r < 34; ++r) {
+                        bool clear = true;
+                        for (int x = std::max(0, a - r); x <= std::min(fam.count[0] - 1, a + r) && clear; ++x)
+                            for (int y = std::max(0, b - r); y <= std::min(fam.count[1] - 1, b + r) && clear; ++y)
+                                for (int z = std::max(0, c - r); z <= std::min(fam.count[2] - 1, c + r) && clear; ++z)
+                                    if (!ok[x][y][z]) clear = false;
+                        if (!clear) break;
+                        room = r;
+                    }
+                    if (room > bestRoom) {
+                        bestRoom = room;
+                        Step plan[3];
+                        planOf(a, b, c, plan);
+                        best.assign(plan, plan + presses);
+                    }
                 }
-                if (room > bestRoom) {
-                    bestRoom = room;
-                    const int n = fam.second == kNone ? 1 : 2;
-                    Step plan[2] = {{si * fam.sStep, fam.first},
-                                    {si * fam.sStep + fam.dFrom + di * fam.dStep, fam.second}};
-                    best.assign(plan, plan + n);
-                }
-            }
         break;  // the simplest family that gets through is taken
     }
     plan_ = bestRoom >= 0 ? best : longest;

@@ -104,6 +104,8 @@ public:
     /// 100 − each share entries of 3, 4, 6 and 8 tiles, interleaved.
     static std::vector<int32_t> GenerateObstaclesList(int tinyObstaclePercent, int smallObstaclePercent,
                                                       int mediumObstaclePercent, int bigObstaclePercent);
+    /// Lays the obstacle group of `kind` (0 to 11) at the right end, without its free ground.
+    void LayGroup(int kind);
     /// Lays `count` ground tiles and records the first and the last.
     void GenerateSpaceBetweenObstacles(int count);
     /// Lays one ground tile at the right end of the course; its position.
@@ -147,7 +149,6 @@ private:
     rv::GameObject* MakePiece(const rv::Handle<rv::GameObject>& templ);
     /// Copy of `templ` at the last piece's place, appended or put just before it.
     void StandOnLastPiece(const rv::Handle<rv::GameObject>& templ, bool insertBeforeLast);
-    void LayGroup(int kind);
     void MoveNewScoreLabel(float d);
     bool wasGameOver_ = false;
 };
