@@ -36,9 +36,10 @@ constexpr float kBottomButtonSize = 220;
 constexpr float kBottomButtonSpacing = 270;  // centre to centre
 constexpr float kBottomRowY = 150;           // centre of the row above the screen's bottom edge
 constexpr float kCornerInset = 110;          // centre of the corner buttons from the screen's edges
-constexpr float kSettingsItemStep = 155;     // the fold-out's items one below the other
+constexpr float kSettingsItemStep = 175;     // the fold-out's items one below the other, clear of the turned gear
 constexpr Vec2 kWelcomeCardSize{1040, 660};
 constexpr Vec2 kHintCardSize{1000, 300};
+constexpr Vec2 kTitleSize{760, 180};  // the game's name at its full size, clear of the corner buttons
 
 SpritePtr Art(const char* name) { return Sprites::Load(std::string("Main Scene/") + name); }
 
@@ -72,13 +73,21 @@ private:
         }
         const bool portrait = size.x < size.y * 1.2f;
         const float titleY = portrait ? -420.0f : -130.0f;
-        if (RectTransform* r = Rt(titleGO)) r->SetAnchoredPosition({0, titleY});
-        if (RectTransform* r = Rt(titleShadowGO)) r->SetAnchoredPosition({6, titleY - 8});
+        // The name keeps clear of the corner buttons and the fold-out on a narrow screen.
+        const float titleWidth = std::min(kTitleSize.x, size.x - 2 * (kCornerInset + 85));
+        if (RectTransform* r = Rt(titleGO)) {
+            r->SetAnchoredPosition({0, titleY});
+            r->SetSizeDelta({titleWidth, kTitleSize.y});
+        }
+        if (RectTransform* r = Rt(titleShadowGO)) {
+            r->SetAnchoredPosition({6, titleY - 8});
+            r->SetSizeDelta({titleWidth, kTitleSize.y});
+        }
         const float rowScale = std::min(1.0f, (size.x - 40) / (2 * kBottomButtonSpacing + kBottomButtonSize));
         if (GameObject* row = bottomRowGO.Get()) row->transform().SetLocalScale({rowScale, rowScale, 1});
         // The band between the bottom row and the title holds the mode buttons.
         const float bandBottom = (kBottomRowY + kBottomButtonSize * 0.5f) * rowScale + 20;
-        const float bandTop = size.y + titleY - 80;
+        const float bandTop = size.y + titleY - kTitleSize.y * 0.5f - 30;
         float button = kModeButtonSize;
         Vec2 drive, ferry;
         if (portrait) {
@@ -381,8 +390,9 @@ void MainScene::Build(World& w) {
     layout.backdropGO = &back.gameObject();
 
     Label* titleShadow = nullptr;
-    Label& title = CaptionWithShadow(canvas, "Title", "TitleShadow", 150, {0, 0}, {1000, 180}, &titleShadow);
-    for (Label* l : {&title, titleShadow}) l->gameObject().GetComponent<RectTransform>()->Place({0.5f, 1}, {0.5f, 0.5f}, {0, -130}, {1000, 180});
+    Label& title = CaptionWithShadow(canvas, "Title", "TitleShadow", 150, {0, 0}, kTitleSize, &titleShadow);
+    for (Label* l : {&title, titleShadow})
+        l->gameObject().GetComponent<RectTransform>()->Place({0.5f, 1}, {0.5f, 0.5f}, {0, -130}, kTitleSize);
     title.SetText("Rovanta");
     titleShadow->SetText("Rovanta");
     layout.titleGO = &title.gameObject();

@@ -344,6 +344,52 @@ TEST_F(MainMenu, TheSettingsCloseOnEveryOtherControlButStayOpenForLanguageAndSou
     }
 }
 
+TEST_F(MainMenu, EveryControlLiesOnScreenAndClearOfTheOthersOnLandscapeAndPortraitPhones) {
+    struct Shape {
+        int w, h;
+    };
+    const Shape shapes[] = {{1280, 720}, {2400, 1080}, {2048, 1536}, {720, 1280}, {1080, 2400}, {1536, 2048}};
+    const char* controls[] = {"MainCanvas/Title",
+                              "MainCanvas/DriveButton",
+                              "MainCanvas/FerryButton",
+                              "MainCanvas/BottomRow/GiftButton",
+                              "MainCanvas/BottomRow/LeaderboardButton",
+                              "MainCanvas/BottomRow/ShopButton",
+                              "MainCanvas/CoinButton",
+                              "MainCanvas/SettingsButton",
+                              "MainCanvas/LanguageButton",
+                              "MainCanvas/SoundButton",
+                              "MainCanvas/WelcomeButton"};
+    Utilities::UpdateIsShowedMessage(Constants::IsShowWelcomeMessageKey);
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
+        Screen::SetSize(shape.w, shape.h);
+        Relaunch();
+        Seconds(4);
+        OpenSettings();
+        std::vector<Rect> rects;
+        for (const char* c : controls) {
+            const Rect r = Obj(c).GetComponent<RectTransform>()->ScreenRect();
+            EXPECT_GE(r.x, 0) << c;
+            EXPECT_GE(r.y, 0) << c;
+            EXPECT_LE(r.x + r.w, float(shape.w)) << c;
+            EXPECT_LE(r.y + r.h, float(shape.h)) << c;
+            for (size_t k = 0; k < rects.size(); ++k) {
+                const Rect& o = rects[k];
+                const bool apart = r.x >= o.x + o.w || o.x >= r.x + r.w || r.y >= o.y + o.h || o.y >= r.y + r.h;
+                EXPECT_TRUE(apart) << c << " overlaps " << controls[k];
+            }
+            rects.push_back(r);
+        }
+        // The mode buttons: side by side on a landscape screen, one above the other on a portrait one.
+        const Rect drive = rects[1], ferry = rects[2];
+        if (shape.w > shape.h)
+            EXPECT_LT(drive.x + drive.w, ferry.x);
+        else
+            EXPECT_GT(drive.y, ferry.y + ferry.h);
+    }
+}
+
 TEST_F(MainMenu, SettingsClosedWhileTheyUnfoldStayFolded) {
     Utilities::isSkipUseHeadphonesPanel = true;
     Utilities::UpdateIsShowedMessage(Constants::IsShowWelcomeMessageKey);
