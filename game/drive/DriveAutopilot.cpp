@@ -25,6 +25,8 @@ constexpr int kActWithinFrames = 66;
 constexpr int kSettleFrames = 30;
 // Frames a threat takes to pass under the hopper, at most.
 constexpr int kThreatPassFrames = 30;
+// Frames the road ahead is left unwatched at most while it is clear.
+constexpr int kMaxQuietFrames = 3;
 // The hopper's box around its centre (as the scene gives it), and the extra room kept around
 // every piece so near misses stay misses.
 constexpr float kHalfWidth = 0.55f, kBelow = 0.4f, kAbove = 0.3f;
@@ -268,6 +270,12 @@ void DriveAutopilot::BeforeFrame(rv::World& world) {
         }
         return;
     }
+    // While the road ahead was clear by a wide margin, it is looked at again only every few frames:
+    // what is ahead comes closer by one frame a frame, and new pieces appear far off on the right.
+    if (quietFrames_ > 0) {
+        --quietFrames_;
+        return;
+    }
     Plan(*driver, *hopper);
     if (!plan_.empty() && plan_.front().frame <= 0) {
         Act(plan_.front().action);
@@ -318,7 +326,8 @@ void DriveAutopilot::Plan(const DriveGameController& driver, const HopperControl
     }
 
     // --- The course ahead ---
-    World2 w;
+    static World2 w;  // kept between frames so its piece list is not made anew each time
+    w.pieces.clear();
     w.hopperX = hopper.gameObject().transform().position().x;
     w.speed = DriveGameController::currentHopperSpeed;
     w.defenceLeft = Utilities::currentHopperState == HopperStateDefence ? Utilities::lastPerkTimeDurationRemain : 0;
@@ -339,7 +348,12 @@ void DriveAutopilot::Plan(const DriveGameController& driver, const HopperControl
 
     const int latency = rv::Input::IsMobilePlatform() ? 1 : 0;
     const int idle = Survive(f, w, nullptr, 0, latency);
-    if (idle >= kHorizonFrames || idle > kActWithinFrames) return;
+    if (idle >= kHorizonFrames || idle > kActWithinFrames) {
+        // Nothing to do; with room to spare, skip a few looks (fewer near a threat or in the air).
+        const bool steady = f.type == JumpingTypeNone && !f.diveDrop;
+        quietFrames_ = steady ? std::min(kMaxQuietFrames, (idle - kActWithinFrames) / 2) : 0;
+        return;
+    }
 
     // --- Candidates: one press, or two, at frames from now; the one with the most room around it
     // (in frames, to its nearest failing neighbour) wins. ---

@@ -51,6 +51,7 @@ private:
     std::vector<Step> plan_;  // frames relative to frameNow_
     long frameNow_ = 0;
     int gameOverFrames_ = 0;
+    int quietFrames_ = 0;  // frames left before the road ahead is looked at again
     int presses_ = 0;
     // A swipe in progress on the phone platforms: 1 = finger down, 2 = moved, then lifted.
     int swipeStage_ = 0;
