@@ -359,5 +359,42 @@ TEST_F(RetryCanvasTest, ShareAndLeaderboardButtons) {
     EXPECT_EQ(CountOf(events, "game_leaderboard_button_tap"), 2);
 }
 
+TEST_F(RetryCanvasTest, TheShopFadesInOverTheGameOverPanelAndItsBackButtonReturnsToIt) {
+    StartScene(GameModeDrive);
+    GameOverFor(2.5f);
+    TapOn("RetryCanvas/RetryPanel/DashboardPanel/ShopButton");
+    EXPECT_TRUE(HasSound("buttonTap4"));
+    Seconds(0.35f);
+    EXPECT_FLOAT_EQ(AlphaOf("RetryCanvas"), 0);
+    EXPECT_FLOAT_EQ(AlphaOf("ShopCanvas"), 1);
+    Seconds(0.5f);
+    EXPECT_FLOAT_EQ(Object("LevelChanger").GetComponent<Image>()->color.a, 0);
+    TapOn("ShopCanvas/BackButton");
+    EXPECT_FLOAT_EQ(AlphaOf("RetryCanvas"), 1);
+    EXPECT_FALSE(Object("ShopCanvas").activeSelf());
+    EXPECT_TRUE(Active("RetryCanvas/RetryPanel"));
+    EXPECT_EQ(CountOf(Events(), "game_shop_button_tap"), 1);
+}
+
+TEST_F(RetryCanvasTest, TheHelpButtonRunsACompletedTutorialAgainAndItsFlagStaysSet) {
+    StartScene(GameModeDrive);
+    GameOverFor(2.5f);
+    TapOn("RetryCanvas/RetryPanel/DashboardPanel/HelpButton");
+    EXPECT_EQ(Utilities::currentTutorialState, TutorialStateDriveIntroMessage);
+    EXPECT_FALSE(Active("RetryCanvas/HUDPanel"));
+    DriverStartsRun();
+    Seconds(0.3f);
+    for (int i = 0; i < 4; ++i) {
+        TapOn("RetryCanvas/TutorialPanel/Card/OkButton");
+        Seconds(0.4f);
+    }
+    EXPECT_EQ(Utilities::currentTutorialState, TutorialStateNone);
+    EXPECT_EQ(Prefs::GetInt(Constants::IsShowedDriveTutorialKey), 1);
+    // A tap on OK with no tutorial running does nothing.
+    Ctl().OnTutorialOkButtonTap();
+    EXPECT_EQ(Utilities::currentTutorialState, TutorialStateNone);
+    EXPECT_EQ(CountOf(Events(), "game_tutorial_button_tap"), 1);
+}
+
 }  // namespace
 }  // namespace rovanta
