@@ -16,6 +16,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/store/PrefsStore.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -387,6 +388,35 @@ TEST_F(MainMenu, EveryControlLiesOnScreenAndClearOfTheOthersOnLandscapeAndPortra
             EXPECT_LT(drive.x + drive.w, ferry.x);
         else
             EXPECT_GT(drive.y, ferry.y + ferry.h);
+    }
+}
+
+TEST_F(MainMenu, EveryCaptionFitsItsPlaceInEveryLanguage) {
+    Utilities::isSkipUseHeadphonesPanel = true;
+    for (const auto& [code, name] : Utilities::allLanguages) {
+        for (const Vec2 screen : {Vec2{1280, 720}, Vec2{720, 1280}}) {
+            SCOPED_TRACE(code + " " + std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+            Screen::SetSize(int(screen.x), int(screen.y));
+            Prefs::SetString(Constants::LastSelectedLanguageKey, code);
+            OpenMenu();
+            Seconds(0.5f);
+            const float ppu = Obj("MainCanvas").GetComponent<Canvas>()->ScaleFactor();
+            std::vector<Label*> labels;
+            Obj("MainCanvas").GetComponentsInChildren(labels, true);
+            int checked = 0;
+            for (Label* l : labels) {
+                if (l->text().empty()) continue;
+                l->Rebuild(ppu);
+                const Vec2 box = l->rectTransform()->size();
+                const Vec2 drawn = l->RenderedSize();
+                // Ink may reach a pixel or two past the laid-out lines.
+                const float slack = 3 / ppu;
+                EXPECT_LE(drawn.x, box.x + slack) << l->gameObject().name() << ": " << l->text();
+                EXPECT_LE(drawn.y, box.y + slack) << l->gameObject().name() << ": " << l->text();
+                ++checked;
+            }
+            EXPECT_GE(checked, 15);
+        }
     }
 }
 
