@@ -235,6 +235,22 @@ TEST_F(MainMenu, DriveStartsARunAndHomeFromThePausePanelComesBackToTheMenuMusic)
     EXPECT_TRUE(Menu().isSettingsShowing);
 }
 
+TEST_F(MainMenu, FerryOpensItsSceneWithItsMusicAndItsHomeButtonComesBack) {
+    Utilities::isSkipUseHeadphonesPanel = true;
+    Utilities::UpdateIsShowedMessage(Constants::IsShowWelcomeMessageKey);
+    OpenMenu();
+    Tap("MainCanvas/FerryButton");
+    EXPECT_EQ(Events("main_ferry_button_tap"), 1);
+    EXPECT_EQ(MusicBox::currentMusic, "ferryMusic");
+    EXPECT_EQ(Utilities::currentGameState, GameStateNewGame);
+    Seconds(1);
+    ASSERT_EQ(world->ActiveSceneName(), Constants::FerryScene);
+    Tap("FerryCanvas/HomeButton");
+    Seconds(1);
+    ASSERT_EQ(world->ActiveSceneName(), Constants::MainScene);
+    EXPECT_EQ(MusicBox::currentMusic, "mainMusic");
+}
+
 TEST_F(MainMenu, TheGiftCountdownTurnsReadyInTheSceneAndALockedTapIsRefusedWithAShake) {
     GiftDueIn(2);
     Utilities::isSkipUseHeadphonesPanel = true;
