@@ -1,7 +1,7 @@
 #pragma once
 // What a course driver asks of the in-game screen: the running score (the text of the HUD's score
-// label), the HUD and game-over panels, and the tutorial message. The in-game screen implements it;
-// until that screen exists a scene may use ScoreLabelCanvas, a bare score label.
+// label), the HUD and game-over panels, and the tutorial message. The in-game screen
+// (RetryCanvasController) implements it.
 #include "engine/core/Component.h"
 
 namespace rovanta {
