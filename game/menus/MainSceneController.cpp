@@ -4,7 +4,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -74,6 +73,7 @@ void MainSceneController::Start() {
     if (languageNameText) {
         auto name = Utilities::allLanguages.find(code);
         languageNameText->SetText(name != Utilities::allLanguages.end() ? name->second : code);
+        languageNameText->rtl = code == kArabicCode;
         languageNameText->SetAlpha(0);
     }
     SetGroup(welcomePanel, 0, false, false);
