@@ -322,3 +322,41 @@ TEST_F(DriveCourse, CoinsAndPerksDropOnTheirTimersBeyondTheRightEdge) {
 
 }  // namespace
 }  // namespace rovanta::test
+
+namespace rovanta::test {
+namespace {
+
+class DriveRun : public DriveSceneTest {};
+
+TEST_F(DriveRun, AGameOverStoresTheBestOnceHidesTheLabelAndCountsTheRun) {
+    StartScene();
+    SetScore(7);
+    driver().newscoreGO->SetActive(true);
+    Utilities::currentGameState = GameStateGameOver;
+    Frames(3);
+    EXPECT_FALSE(driver().newscoreGO->activeSelf());
+    EXPECT_EQ(Utilities::GetBestLocalScore(), 7);
+    EXPECT_EQ(DriveGameController::runsEnded, 1);
+    EXPECT_EQ(DriveGameController::bestScoreOfProcess, 7);
+    // The course stands still while the run is over.
+    const float x = driver().obstacles.front()->transform().position().x;
+    Frames(10);
+    EXPECT_FLOAT_EQ(driver().obstacles.front()->transform().position().x, x);
+}
+
+TEST_F(DriveRun, EachRunWearsTheChosenSkinOrARandomOwnedOne) {
+    Utilities::UpdateLastSelectedSkin("lagoon_skin_key");
+    StartScene();
+    EXPECT_EQ(hopper().skinToLoad, "lagoon_skin_key");
+    Frames(1);
+    EXPECT_EQ(hopper().bodyGO->GetComponent<rv::SpriteRenderer>()->sprite->name(),
+              "Drive Scene/Skins/lagoon_skin_key/body");
+    Utilities::UpdateRandomSkinState(true);
+    Utilities::currentGameState = GameStateNewGame;
+    Frames(1);
+    EXPECT_TRUE(Utilities::IsPurchasedItemWithKey(hopper().skinToLoad) || hopper().skinToLoad == "default_skin_key")
+        << hopper().skinToLoad;
+}
+
+}  // namespace
+}  // namespace rovanta::test
