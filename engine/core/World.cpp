@@ -189,6 +189,8 @@ void World::DestroyNow(GameObject& go) {
     // Children go first; a callback may reparent or destroy, so work on a copy of the list.
     std::vector<GameObject*> kids = go.children_;
     for (GameObject* ch : kids) DestroyNow(*ch);
+    // A child's callback may also have made new children here; they go as well.
+    DestroyChildrenLeft(go);
     for (size_t i = 0; i < go.components_.size(); ++i) {
         Component& c = *go.components_[i];
         if (c.enabledCalled_) {
@@ -208,7 +210,9 @@ void World::DestroyNow(GameObject& go) {
         std::replace(startBatch_.begin(), startBatch_.end(), c.get(), static_cast<Component*>(nullptr));
     }
     RemoveFromParent(go);
-    for (GameObject* ch : go.children_) ch->parent_ = nullptr;  // any left were reparented here late
+    // The object's own callbacks may have made children under it: they go with it, rather than be
+    // left alive outside the tree where nothing could reach or remove them.
+    DestroyChildrenLeft(go);
     Slot& slot = slots_[go.id_.index];
     ++slot.generation;
     const uint32_t index = go.id_.index;
@@ -216,6 +220,17 @@ void World::DestroyNow(GameObject& go) {
     freeSlots_.push_back(index);
     --liveCount_;
     dead.reset();
+}
+
+void World::DestroyChildrenLeft(GameObject& go) {
+    // Each removal takes the child out of this list (or it was moved away already).
+    while (!go.children_.empty()) {
+        GameObject* ch = go.children_.front();
+        if (IsAlive(ch->id_))
+            DestroyNow(*ch);
+        else
+            go.children_.erase(go.children_.begin());
+    }
 }
 
 GameObject* World::Find(std::string_view path) const {

@@ -130,6 +130,7 @@ private:
     void RunPendingStarts();
     void FlushDestroyed();
     void DestroyNow(GameObject& go);
+    void DestroyChildrenLeft(GameObject& go);
     void RemoveFromParent(GameObject& go);
     void UnloadCurrentScene();
 

@@ -145,6 +145,43 @@ TEST(CoreWorldEnded, HandleFromAnEndedWorldStaysEmptyInTheNext) {
     EXPECT_FALSE(IsObjectAlive(kept.Id()));
 }
 
+// Leaves something behind under its parent when it goes (a crate that drops its splinters).
+class LeavesUnderParent : public ComponentT<LeavesUnderParent> {
+public:
+    void OnDestroy() override {
+        if (GameObject* p = gameObject().parent()) gameObject().world().CreateObject("Splinters", p);
+    }
+};
+
+// Adds a child to its own object when it goes.
+class LeavesUnderSelf : public ComponentT<LeavesUnderSelf> {
+public:
+    void OnDestroy() override { gameObject().world().CreateObject("Smoke", &gameObject()); }
+};
+
+TEST_F(CoreWorld, ChildrenMadeWhileTheirParentIsRemovedGoWithIt) {
+    for (bool byUnload : {false, true}) {
+        SCOPED_TRACE(byUnload ? "scene unload" : "destroy");
+        world->RegisterScene("Road", [](World& w) {
+            GameObject& tile = w.CreateObject("Tile");
+            tile.AddComponent<LeavesUnderSelf>();
+            w.CreateObject("Crate", &tile).AddComponent<LeavesUnderParent>();
+        });
+        world->RegisterScene("Empty", [](World&) {});
+        world->LoadSceneNow("Road");
+        Frames(1);
+        ASSERT_EQ(world->ObjectCount(), 2u);
+        if (byUnload)
+            world->LoadScene("Empty");
+        else
+            world->Destroy(*world->Find("Tile"));
+        Frames(1);
+        // Nothing is left alive outside the tree, where no one could find or remove it.
+        EXPECT_EQ(world->ObjectCount(), 0u);
+        EXPECT_TRUE(world->Roots().empty());
+    }
+}
+
 TEST_F(CoreWorld, DelayedDestroyCountsScaledTime) {
     GameObject& go = world->CreateObject("later");
     Handle<GameObject> h(go);
