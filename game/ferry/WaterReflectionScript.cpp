@@ -15,7 +15,6 @@ void WaterReflectionScript::Start() {
         r.sortingOrder = src->sortingOrder;
         r.sortingLayer = src->sortingLayer;
         r.flipX = src->flipX;
-        r.color = src->color;
     }
     r.color.a = kReflectionAlpha;
     reflectedSprite = &copy;
