@@ -10,9 +10,18 @@ std::mt19937_64& Engine() {
 }
 // 24 random bits mapped onto [0, 1] with both ends reachable.
 float Unit() { return float(Engine()() >> 40) / float((1u << 24) - 1); }
+uint64_t& SeedGiven() {
+    static uint64_t s = 0;
+    return s;
+}
 }  // namespace
 
-void Seed(uint64_t seed) { Engine().seed(seed); }
+void Seed(uint64_t seed) {
+    SeedGiven() = seed;
+    Engine().seed(seed);
+}
+
+uint64_t LastSeed() { return SeedGiven(); }
 
 int Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -177,6 +178,8 @@ int Survive(Flight f, const World2& w, const DriveAutopilot::Step* plan, int ste
 
 }  // namespace
 
+DriveAutopilot::DriveAutopilot() : slips_(uint32_t(rv::random::LastSeed() * 2654435761u + 97)) {}
+
 void DriveAutopilot::Act(Action a) {
     ++presses_;
     if (rv::Input::IsMobilePlatform()) {
@@ -262,6 +265,20 @@ void DriveAutopilot::BeforeFrame(rv::World& world) {
     }
     if (swipeStage_ > 0) return;  // one swipe at a time
 
+    // A new run: the score it plays flawlessly up to is drawn again.
+    const int score = driver->CurrentScore();
+    if (score < lastScore_ || steadyUntilScore_ < 0) {
+        steadyUntilScore_ = runsSeen_++ == 0
+                                ? std::uniform_int_distribution<int>(kFirstSteadyScoreMin, kFirstSteadyScoreMax)(slips_)
+                                : std::uniform_int_distribution<int>(kSteadyScoreMin, kSteadyScoreMax)(slips_);
+        distractedFrames_ = 0;
+    }
+    lastScore_ = score;
+    if (distractedFrames_ > 0) {
+        --distractedFrames_;
+        return;
+    }
+
     if (!plan_.empty()) {
         for (Step& s : plan_) --s.frame;
         if (plan_.front().frame <= 0) {
@@ -277,6 +294,19 @@ void DriveAutopilot::BeforeFrame(rv::World& world) {
         return;
     }
     Plan(*driver, *hopper);
+    // Past its steady score it slips now and then, as a player tires: a press comes late, or it
+    // looks away from the road for a moment.
+    if (!plan_.empty() && score >= steadyUntilScore_ &&
+        std::uniform_real_distribution<float>(0, 1)(slips_) < kSlipChance) {
+        if (std::uniform_int_distribution<int>(0, 1)(slips_) == 0) {
+            const int late = std::uniform_int_distribution<int>(kLateFramesMin, kLateFramesMax)(slips_);
+            for (Step& s : plan_) s.frame += late;
+        } else {
+            plan_.clear();
+            distractedFrames_ = std::uniform_int_distribution<int>(kLookAwayFramesMin, kLookAwayFramesMax)(slips_);
+        }
+        ++slipsMade_;
+    }
     if (!plan_.empty() && plan_.front().frame <= 0) {
         Act(plan_.front().action);
         plan_.erase(plan_.begin());

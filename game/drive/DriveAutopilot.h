@@ -3,9 +3,13 @@
 // of the course driver, their colliders and tags) and at the hopper's state, predicts where the
 // hopper goes for a few candidate key sequences, and presses the keys (or, on the phone platforms,
 // makes the swipes) of the sequence that gets through with the widest margin. It acts only through
-// the input layer. It walks the tutorial by tapping its OK button, and after a game over it taps the
+// the input layer. Up to a score drawn for each run it plays without fault; past it, now and then a
+// press comes late or it looks away for a moment, so runs end as a player's would. Those slips come
+// from a generator of its own, seeded from the game's seed, so the course is the same with or
+// without it. It walks the tutorial by tapping its OK button, and after a game over it taps the
 // replay button once the panel has come in (in a scene without one, it asks for a new run after a
 // short wait).
+#include <random>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -26,6 +30,18 @@ public:
     /// Frames it reads a tutorial step (or looks at a shown panel) before tapping on.
     static constexpr int kReadFrames = 45;
 
+    /// Scores up to which a run is played without fault, drawn for each run: the first run of the
+    /// process from the first range (so its best is at least that), later ones from the second.
+    static constexpr int kFirstSteadyScoreMin = 30, kFirstSteadyScoreMax = 40;
+    static constexpr int kSteadyScoreMin = 8, kSteadyScoreMax = 40;
+    /// Past it: the chance that a plan slips, how late a late press comes, and how long (frames) it
+    /// looks away from the road.
+    static constexpr float kSlipChance = 0.35f;
+    static constexpr int kLateFramesMin = 8, kLateFramesMax = 16;
+    static constexpr int kLookAwayFramesMin = 90, kLookAwayFramesMax = 150;
+
+    DriveAutopilot();
+
     /// Called once a frame before the world steps (after the platform's events were read).
     void BeforeFrame(rv::World& world);
 
@@ -37,6 +53,8 @@ public:
     };
     /// Keys pressed so far (tests).
     int pressesSent() const { return presses_; }
+    /// Slips made so far (tests).
+    int slipsMade() const { return slipsMade_; }
 
 private:
     void Act(Action a);
@@ -51,7 +69,13 @@ private:
     std::vector<Step> plan_;  // frames relative to frameNow_
     long frameNow_ = 0;
     int gameOverFrames_ = 0;
-    int quietFrames_ = 0;  // frames left before the road ahead is looked at again
+    int quietFrames_ = 0;
+    std::mt19937 slips_;
+    int steadyUntilScore_ = -1;
+    int runsSeen_ = 0;
+    int lastScore_ = 0;
+    int distractedFrames_ = 0;
+    int slipsMade_ = 0;  // frames left before the road ahead is looked at again
     int presses_ = 0;
     // A swipe in progress on the phone platforms: 1 = finger down, 2 = moved, then lifted.
     int swipeStage_ = 0;

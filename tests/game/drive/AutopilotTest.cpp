@@ -34,6 +34,14 @@ TEST_F(Autopilot, PlaysWithSwipesOnThePhone) {
     EXPECT_GE(canvas().GetCurrentScore(), 5);
 }
 
+TEST_F(Autopilot, PlaysItsFirstRunPastThirtyAndLaterSlipsSoRunsEnd) {
+    StartScene();
+    Play(6 * 60);
+    EXPECT_GE(DriveGameController::runsEnded, 1);
+    EXPECT_GE(DriveGameController::bestScoreOfProcess, 30);
+    EXPECT_GE(pilot.slipsMade(), 1);
+}
+
 TEST_F(Autopilot, StartsTheNextRunAfterAGameOver) {
     StartScene();
     Play(1);
