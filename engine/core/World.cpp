@@ -137,12 +137,17 @@ void World::WakeComponent(Component& c) {
 
 void World::Activate(GameObject& go) {
     if (!go.activeInHierarchy_) return;
-    // Index loops: a callback may add components or children.
+    // Index loop: a callback may add components.
     for (size_t i = 0; i < go.components_.size(); ++i) {
         WakeComponent(*go.components_[i]);
         if (!go.activeInHierarchy_) return;
     }
-    for (size_t i = 0; i < go.children_.size(); ++i) Activate(*go.children_[i]);
+    if (go.children_.empty()) return;
+    // The children as they stand: one that moves elsewhere as it wakes must not make the next one
+    // slip past unwoken (children made by a callback wake on their own as they are added).
+    const std::vector<GameObject*> kids = go.children_;
+    for (GameObject* ch : kids)
+        if (IsAlive(ch->id_)) Activate(*ch);
 }
 
 void World::Deactivate(GameObject& go) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,53 @@ TEST_F(CoreWorld, InactiveObjectsWakeWhenFirstActive) {
     EXPECT_EQ(calls, (std::vector<std::string>{"c:awake", "c:enable"}));
     Frames(1);
     EXPECT_EQ(p.updates, 1);
+}
+
+// Leaves its parent as it wakes (a badge that puts itself on top of the whole screen).
+class MovesToRootOnAwake : public ComponentT<MovesToRootOnAwake> {
+public:
+    void Awake() override { gameObject().SetParent(nullptr); }
+};
+
+TEST_F(CoreWorld, AChildThatMovesAwayAsItWakesLetsItsSiblingsWake) {
+    auto build = [](World& w, bool active) {
+        GameObject& panel = w.CreateObject("Panel");
+        panel.SetActive(active);
+        w.CreateObject("Badge", &panel).AddComponent<MovesToRootOnAwake>();
+        w.CreateObject("Label", &panel).AddComponent<Probe>("label");
+        return &panel;
+    };
+    for (const char* way : {"switched on", "scene load", "copy"}) {
+        SCOPED_TRACE(way);
+        world->RegisterScene("Empty", [](World&) {});
+        world->LoadSceneNow("Empty");
+        const std::string w = way;
+        GameObject* original = nullptr;
+        if (w == "copy") {
+            // A live panel, copied with its badge back in the first place.
+            world->RegisterScene("Menu", [&](World& sw) { original = build(sw, true); });
+            world->LoadSceneNow("Menu");
+            GameObject* badge = world->Find("Badge");
+            ASSERT_TRUE(badge);
+            badge->SetParent(original);  // back in its first place
+            badge->SetSiblingIndex(0);
+            Frames(1);  // the original has started
+        }
+        calls.clear();
+        if (w == "switched on") build(*world, false)->SetActive(true);
+        if (w == "scene load") {
+            world->RegisterScene("Menu", [&](World& sw) { build(sw, true); });
+            world->LoadSceneNow("Menu");
+        }
+        if (w == "copy") world->Instantiate(*original);
+        EXPECT_EQ(calls, (std::vector<std::string>{"label:awake", "label:enable"}));
+        calls.clear();
+        world->ResetFixedAccumulator();
+        Frames(1);
+        // The woken label starts and runs (a copied panel's original runs beside it, started before).
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "label:start"), 1);
+        EXPECT_NE(std::find(calls.begin(), calls.end(), "label:update"), calls.end());
+    }
 }
 
 TEST_F(CoreWorld, SceneStartFollowsClassOrder) {
