@@ -89,7 +89,12 @@ public:
             return false;
         }
         SDL_Renderer* r = nullptr;
-        if (!PreferSoftwareRenderer()) r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+        const bool software = PreferSoftwareRenderer();
+        // The software renderer draws into the window's own surface; left to itself SDL would back that
+        // surface with a GL texture, loading the whole GL stack (about 100 ms at start-up under Xvfb)
+        // for nothing. The native framebuffer (shared memory on X11) serves it directly.
+        if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (!software) r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
         if (!r) r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!r) {
             RV_LOG_ERROR("PLATFORM", "cannot make a renderer: %s", SDL_GetError());
