@@ -78,17 +78,22 @@ void BM_DriveSceneFrameWithAutopilot(benchmark::State& state) {
 }
 BENCHMARK(BM_DriveSceneFrameWithAutopilot);
 
-// The driver's frame step alone on a full course: every piece, coin and perk moved, the next group
-// laid when due, the label, the speed-up check and the drop timers.
+// The driver's frame step alone on a full course with the coins and perks of the last seconds:
+// every piece, coin and perk moved, the label, the speed-up check and the drop timers. Without the
+// physics nothing leaves the course here, so the drop timers are held off to keep the lists as long
+// as in play.
 void BM_CourseStep(benchmark::State& state) {
     DriveWorld w;
     auto& driver = *w.world->FindComponent<rovanta::DriveGameController>();
     rv::Time::SetTimeScale(1);
     for (auto _ : state) {
+        driver.generateCoinsTimeLeft = 100;
+        driver.generatePerkTimeLeft = 100;
         driver.Update();
         benchmark::DoNotOptimize(driver.obstacles.data());
     }
     state.counters["pieces"] = double(driver.obstacles.size());
+    state.counters["coins"] = double(rovanta::Utilities::coins.Count());
 }
 BENCHMARK(BM_CourseStep);
 
