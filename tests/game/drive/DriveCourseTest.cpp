@@ -3,6 +3,8 @@
 #include <cmath>
 #include <set>
 
+#include "engine/core/Random.h"
+
 #include "tests/game/drive/DriveSceneFixture.h"
 
 namespace rovanta::test {
@@ -115,6 +117,36 @@ TEST_F(DriveCourse, TheSpacingRowsChangeAfterScoresTwentyOneThirtyFourAndFortyEi
     std::set<int> seen;
     for (int i = 0; i < 200; ++i) seen.insert(driver().GetRandomSpaceBetweenObstaclesDistance());
     EXPECT_EQ(seen, (std::set<int>{3, 4, 6, 8}));
+}
+
+TEST_F(DriveCourse, AGroupDrawsItsKindThenItsSpacingThenItsPieces) {
+    FreezeCourse();
+    auto& d = driver();
+    const auto list = DriveGameController::GenerateObstaclesList(15, 25, 35, 25);
+    std::set<int> kinds;
+    for (uint64_t seed = 100; seed < 130; ++seed) {
+        rv::random::Seed(seed);
+        const int kind = rv::random::Range(0, 3);
+        const int spacing = list[size_t(rv::random::Range(0, int(list.size())))];
+        const int hole = kind == 2 ? rv::random::Range(0, 4) : -1;
+        kinds.insert(kind);
+
+        rv::random::Seed(seed);
+        const size_t before = d.obstacles.size();
+        d.GenerateNextObstacle();
+        int water = 0, ground = 0;
+        std::string holeName;
+        for (size_t i = before; i < d.obstacles.size(); ++i) {
+            const std::string& name = d.obstacles[i]->name();
+            water += name == "water";
+            ground += name == "ground";
+            if (name.rfind("potHole", 0) == 0) holeName = name;
+        }
+        EXPECT_EQ(water, kind == 0 ? 2 : kind == 1 ? 6 : 0) << "seed " << seed;
+        EXPECT_EQ(ground, spacing) << "seed " << seed;
+        if (kind == 2) EXPECT_EQ(holeName, "potHole" + std::to_string(hole + 1)) << "seed " << seed;
+    }
+    EXPECT_EQ(kinds.size(), 3u);
 }
 
 TEST_F(DriveCourse, SpeedUpRowsApplyOnlyOnExactScores) {
