@@ -140,7 +140,21 @@ int Survive(Flight f, const World2& w, const DriveAutopilot::Step* plan, int ste
         return p.x1 - shift + kMargin > w.hopperX - kHalfWidth && p.x0 - shift - kMargin < w.hopperX + kHalfWidth &&
                p.y1 + kMargin > f.y - kBelow && p.y0 - kMargin < f.y + kAbove;
     };
-    for (size_t i = 0; i < n && i < touching.size(); ++i) touching[i] = overlaps(w.pieces[i], 0);
+    // The frames in which each piece can be beside the hopper at all (the course moves at one speed);
+    // outside them it is not looked at.
+    std::array<int, 64> from{}, to{};
+    const float perFrame = w.speed * kDt;
+    for (size_t i = 0; i < n && i < touching.size(); ++i) {
+        touching[i] = overlaps(w.pieces[i], 0);
+        const Piece& p = w.pieces[i];
+        if (perFrame > 0) {
+            from[i] = int(std::floor((p.x0 - kMargin - w.hopperX - kHalfWidth) / perFrame)) - 2;
+            to[i] = int(std::ceil((p.x1 + kMargin - w.hopperX + kHalfWidth) / perFrame)) + 1;
+        } else {
+            from[i] = 0;
+            to[i] = kHorizonFrames;
+        }
+    }
     // A plan is judged until the hopper has been back on the road for a while after its last press
     // and past `watchUntil` (the threat that called for a plan); what comes later is the next
     // plan's business. With no presses the whole horizon is watched.
@@ -156,6 +170,10 @@ int Survive(Flight f, const World2& w, const DriveAutopilot::Step* plan, int ste
         const float shift = w.speed * kDt * float(k + 1);
         const bool shielded = w.defenceLeft > kDt * float(k + 1) + 0.2f;
         for (size_t i = 0; i < n && i < touching.size(); ++i) {
+            if (k < from[i] || k > to[i]) {
+                touching[i] = false;
+                continue;
+            }
             const bool now = overlaps(w.pieces[i], shift);
             if (now && !touching[i]) {
                 if (w.pieces[i].water) {
