@@ -82,6 +82,7 @@ struct Flight {
         } else {
             if (down) {
                 diving = true;
+                rising = false;
                 diveLeft = kDiveSeconds;
                 diveDrop = true;
                 seg = kDrop;

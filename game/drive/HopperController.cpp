@@ -214,6 +214,9 @@ void HopperController::StartDoubleJump() {
 
 void HopperController::StartDive() {
     isDiving = true;
+    // A dive cut into a rise drops the hopper: it is no longer rising, so once the dive is over
+    // water is dangerous again.
+    jumpingUp = false;
     divingTimeleft = kDivingDuration;
     currentJumpingSequence.Kill();
     jumpingDownSequence.Kill();

@@ -123,6 +123,19 @@ TEST_F(Hopper, ADiveInTheAirDropsToTheRoadInAThirdOfASecondAndLastsOneSecondMore
               "Drive Scene/Skins/default_skin_key/body");
 }
 
+TEST_F(Hopper, ADiveCutIntoARiseLeavesWaterDangerousOnceTheDiveIsOver) {
+    Press(Key::Up);
+    Frames(3);
+    ASSERT_TRUE(hopper().jumpingUp);
+    Press(Key::Down);
+    EXPECT_FALSE(hopper().jumpingUp);
+    Seconds(1.5f);
+    ASSERT_FALSE(hopper().isDiving);
+    Place(driver().waterGO, {HopperXY().x + 0.3f, DriveGameController::GetGroundPosition().y});
+    Frames(3);
+    EXPECT_EQ(Utilities::currentGameState, GameStateGameOver);
+}
+
 TEST_F(Hopper, ADiveOnTheRoadLetsItDriveThroughWater) {
     Press(Key::Down);
     ASSERT_TRUE(hopper().isDiving);
