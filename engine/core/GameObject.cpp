@@ -74,13 +74,19 @@ void GameObject::SetActive(bool active) {
     RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
 
-void GameObject::RefreshActive(bool parentActive) {
+bool GameObject::RefreshActiveFlags(bool parentActive) {
     const bool now = activeSelf_ && parentActive;
-    if (now == activeInHierarchy_) return;
+    if (now == activeInHierarchy_) return false;
     activeInHierarchy_ = now;
-    for (GameObject* ch : children_) ch->RefreshActive(now);
-    // Children are updated first so that callbacks see a consistent tree; calls then go parent first.
-    if (now) {
+    for (GameObject* ch : children_) ch->RefreshActiveFlags(now);
+    return true;
+}
+
+void GameObject::RefreshActive(bool parentActive) {
+    // The whole tree is switched first, with no calls, so that callbacks see a consistent tree (and
+    // none can change the lists being walked); the calls then go parent first.
+    if (!RefreshActiveFlags(parentActive)) return;
+    if (activeInHierarchy_) {
         if (!world_->building_) world_->Activate(*this);
     } else {
         world_->Deactivate(*this);

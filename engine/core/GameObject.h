@@ -148,6 +148,7 @@ private:
     GameObject(World& w, std::string name);
     void Attach(std::unique_ptr<Component> c);
     void RefreshActive(bool parentActive);
+    bool RefreshActiveFlags(bool parentActive);  // true when this object's state changed
 
     World* world_;
     ObjectId id_{};

@@ -151,6 +151,7 @@ void World::Activate(GameObject& go) {
 }
 
 void World::Deactivate(GameObject& go) {
+    if (go.activeInHierarchy_) return;  // switched on again by a callback before its turn
     for (size_t i = 0; i < go.components_.size(); ++i) {
         Component& c = *go.components_[i];
         if (c.enabledCalled_) {
@@ -158,6 +159,11 @@ void World::Deactivate(GameObject& go) {
             c.OnDisable();
         }
     }
+    if (go.children_.empty()) return;
+    // As in Activate: the children as they stand, whatever a callback moves.
+    const std::vector<GameObject*> kids = go.children_;
+    for (GameObject* ch : kids)
+        if (IsAlive(ch->id_)) Deactivate(*ch);
 }
 
 void World::Destroy(GameObject& go, float delaySeconds) {

@@ -84,6 +84,32 @@ TEST_F(CoreWorld, InactiveObjectsWakeWhenFirstActive) {
     EXPECT_EQ(p.updates, 1);
 }
 
+// Records, as it is switched on or off, whether its object's child is already switched too.
+class ChecksChild : public ComponentT<ChecksChild> {
+public:
+    void Rec(const char* what) {
+        const GameObject* child = gameObject().children().empty() ? nullptr : gameObject().children()[0];
+        if (gCalls) gCalls->push_back(std::string("p:") + what + (child && child->activeInHierarchy() ? " +" : " -"));
+    }
+    void Awake() override { Rec("awake"); }
+    void OnEnable() override { Rec("enable"); }
+    void OnDisable() override { Rec("disable"); }
+};
+
+TEST_F(CoreWorld, SwitchingAPanelCallsItBeforeItsChildrenWithTheWholeTreeSwitched) {
+    GameObject& panel = world->CreateObject("Panel");
+    panel.SetActive(false);
+    panel.AddComponent<ChecksChild>();
+    GameObject& row = world->CreateObject("Row", &panel);
+    row.AddComponent<Probe>("c");
+    world->CreateObject("Text", &row).AddComponent<Probe>("g");
+    panel.SetActive(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"p:awake +", "p:enable +", "c:awake", "c:enable", "g:awake", "g:enable"}));
+    calls.clear();
+    panel.SetActive(false);
+    EXPECT_EQ(calls, (std::vector<std::string>{"p:disable -", "c:disable", "g:disable"}));
+}
+
 // Leaves its parent as it wakes (a badge that puts itself on top of the whole screen).
 class MovesToRootOnAwake : public ComponentT<MovesToRootOnAwake> {
 public:
