@@ -5,6 +5,7 @@
 // Update (in ExecutionOrder, lower first), then every frame FixedUpdate (per physics step), Update,
 // LateUpdate. OnDisable when it goes inactive, OnDestroy when it is removed.
 #include <memory>
+#include <type_traits>
 #include <unordered_map>
 
 #include "engine/core/Handle.h"
@@ -79,6 +80,11 @@ public:
     virtual void RemapReferences(const CloneMap& map) {}
     virtual ComponentTypeId TypeId() const = 0;
 
+    /// Which of FixedUpdate, Update and LateUpdate this class has (bits of FrameCall), so the world
+    /// walks only the components that do something in each phase. ComponentT works it out.
+    enum FrameCall : uint8_t { kFixedUpdateCall = 1, kUpdateCall = 2, kLateUpdateCall = 4, kAllFrameCalls = 7 };
+    virtual uint8_t FrameCalls() const { return kAllFrameCalls; }
+
 protected:
     Component() = default;
     Component(const Component& o) : enabled_(o.enabled_) {}
@@ -106,6 +112,18 @@ public:
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
     ComponentTypeId TypeId() const override { return TypeIdOf<Derived>(); }
+    uint8_t FrameCalls() const override {
+        // A class (or a base between it and Component) that declares one of the three gets it called;
+        // the others are left out of that phase.
+        uint8_t calls = 0;
+        if constexpr (!std::is_same_v<decltype(&Derived::FixedUpdate), void (Component::*)()>)
+            calls |= Component::kFixedUpdateCall;
+        if constexpr (!std::is_same_v<decltype(&Derived::Update), void (Component::*)()>)
+            calls |= Component::kUpdateCall;
+        if constexpr (!std::is_same_v<decltype(&Derived::LateUpdate), void (Component::*)()>)
+            calls |= Component::kLateUpdateCall;
+        return calls;
+    }
 };
 
 }  // namespace rv

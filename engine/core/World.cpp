@@ -217,6 +217,14 @@ void World::DestroyNow(GameObject& go) {
             *it = nullptr;
             ++nullComponents_;
         }
+        const uint8_t calls = c->FrameCalls();
+        auto clear = [&](std::vector<Component*>& list) {
+            auto at = std::find(list.begin(), list.end(), c.get());
+            if (at != list.end()) *at = nullptr;
+        };
+        if (calls & Component::kFixedUpdateCall) clear(fixedUpdates_);
+        if (calls & Component::kUpdateCall) clear(updates_);
+        if (calls & Component::kLateUpdateCall) clear(lateUpdates_);
         std::replace(pendingStart_.begin(), pendingStart_.end(), c.get(), static_cast<Component*>(nullptr));
         std::replace(startBatch_.begin(), startBatch_.end(), c.get(), static_cast<Component*>(nullptr));
     }
@@ -373,9 +381,9 @@ void World::Step(float rawSeconds) {
         fixedAccumulator_ -= fixed;
         ++fixedStepsLastFrame_;
         Time::inFixedStep_ = true;
-        const size_t n = components_.size();
+        const size_t n = fixedUpdates_.size();
         for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
+            Component* c = fixedUpdates_[i];
             if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_ && !c->owner_->destroying_)
                 c->FixedUpdate();
         }
@@ -386,9 +394,9 @@ void World::Step(float rawSeconds) {
 
     RunPendingStarts();
     {
-        const size_t n = components_.size();
+        const size_t n = updates_.size();
         for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
+            Component* c = updates_[i];
             if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_ && !c->owner_->destroying_)
                 c->Update();
         }
@@ -397,9 +405,9 @@ void World::Step(float rawSeconds) {
     for (System* s : systems_) s->AfterUpdate(dt, Time::unscaledDeltaTime_);
 
     {
-        const size_t n = components_.size();
+        const size_t n = lateUpdates_.size();
         for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
+            Component* c = lateUpdates_[i];
             if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy_ && !c->owner_->destroying_)
                 c->LateUpdate();
         }
@@ -434,7 +442,8 @@ void World::FlushDestroyed() {
             if (IsAlive(id)) DestroyNow(*slots_[id.index].object);
     }
     if (nullComponents_ > 64 && nullComponents_ * 4 > components_.size()) {
-        components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+        for (auto* list : {&components_, &fixedUpdates_, &updates_, &lateUpdates_})
+            list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
         nullComponents_ = 0;
     }
 }

@@ -140,6 +140,8 @@ private:
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_;  // every live component in creation order; nulls compacted
     size_t nullComponents_ = 0;
+    // The components of each frame phase, in creation order; nulls compacted with the list above.
+    std::vector<Component*> fixedUpdates_, updates_, lateUpdates_;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> startBatch_;
     std::vector<ObjectId> toDestroy_;
