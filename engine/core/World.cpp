@@ -67,9 +67,36 @@ bool World::IsAlive(ObjectId id) const {
 void World::Register(Component* c) {
     c->seq_ = nextSeq_++;
     components_.push_back(c);
+    const uint8_t calls = c->FrameCalls();
+    if (calls & Component::kFixedUpdateCall) fixedUpdates_.push_back(c);
+    if (calls & Component::kUpdateCall) updates_.push_back(c);
+    if (calls & Component::kLateUpdateCall) lateUpdates_.push_back(c);
 }
 
 GameObject& World::CopyTree(const GameObject& src, GameObject* parent, CloneMap& map) {
+    // The source tree as it stands before the copy is placed: a copy put inside its own original
+    // (a row copied into itself) is not copied again. Creation goes depth first, as the tree reads.
+    struct Node {
+        const GameObject* src;
+        size_t parent;  // index in `nodes`; the root's is unused
+    };
+    std::vector<Node> nodes;
+    std::vector<Node> stack{{&src, 0}};
+    while (!stack.empty()) {
+        const Node n = stack.back();
+        stack.pop_back();
+        const size_t self = nodes.size();
+        nodes.push_back(n);
+        const auto& kids = n.src->children_;
+        for (size_t k = kids.size(); k-- > 0;) stack.push_back({kids[k], self});
+    }
+    std::vector<GameObject*> copies(nodes.size());
+    for (size_t i = 0; i < nodes.size(); ++i)
+        copies[i] = &CopyNode(*nodes[i].src, i == 0 ? parent : copies[nodes[i].parent], map);
+    return *copies[0];
+}
+
+GameObject& World::CopyNode(const GameObject& src, GameObject* parent, CloneMap& map) {
     GameObject& go = CreateObject(src.name_, parent);
     map.Add(&src, &go);
     go.tag_ = src.tag_;
@@ -87,7 +114,6 @@ GameObject& World::CopyTree(const GameObject& src, GameObject* parent, CloneMap&
         Register(copy.get());
         go.components_.push_back(std::move(copy));
     }
-    for (const GameObject* ch : src.children_) CopyTree(*ch, &go, map);
     return go;
 }
 

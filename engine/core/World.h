@@ -123,6 +123,7 @@ private:
 
     GameObject& NewObject(std::string name);
     GameObject& CopyTree(const GameObject& src, GameObject* parent, CloneMap& map);
+    GameObject& CopyNode(const GameObject& src, GameObject* parent, CloneMap& map);  // one object, no children
     void Register(Component* c);
     void Activate(GameObject& go);  // awake / enable / queue start for an object that became active
     void Deactivate(GameObject& go);

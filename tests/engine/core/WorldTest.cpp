@@ -329,6 +329,26 @@ TEST_F(CoreWorld, InstantiateCopiesTheTemplateAsItIsNow) {
     EXPECT_NE(b.Find("Shine"), &part);
 }
 
+TEST_F(CoreWorld, ACopyPlacedInsideItsOwnOriginalCopiesTheOriginalAsItWas) {
+    for (const char* under : {"Row", "Row/Cell"}) {
+        SCOPED_TRACE(under);
+        GameObject& row = world->CreateObject("Row");
+        world->CreateObject("Cell", &row).AddComponent<Probe>("cell");
+        world->CreateObject("Note", &row);
+        GameObject& copy = world->Instantiate(row, world->Find(under));
+        // The copy holds the row's two children once each, and nothing of itself.
+        ASSERT_EQ(copy.children().size(), 2u);
+        EXPECT_EQ(copy.children()[0]->name(), "Cell");
+        EXPECT_EQ(copy.children()[1]->name(), "Note");
+        EXPECT_TRUE(copy.children()[0]->children().empty());
+        EXPECT_EQ(world->ObjectCount(), 6u);
+        EXPECT_EQ(copy.parent(), world->Find(under));
+        world->Destroy(row);
+        Frames(1);
+        EXPECT_EQ(world->ObjectCount(), 0u);
+    }
+}
+
 TEST_F(CoreWorld, FixedStepsFollowScaledTime) {
     GameObject& go = world->CreateObject("p");
     go.AddComponent<Probe>("p");
