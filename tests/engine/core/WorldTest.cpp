@@ -400,3 +400,44 @@ TEST_F(CoreWorld, SceneLoadIsDeferredAndKeepsPersistentObjects) {
 
 }  // namespace
 }  // namespace rv
+
+namespace rv {
+namespace {
+
+class OnlyLate : public ComponentT<OnlyLate> {
+public:
+    int lates = 0;
+    void LateUpdate() override { ++lates; }
+};
+class Quiet : public ComponentT<Quiet> {};
+class Mover : public Component {  // a base that moves things every frame
+public:
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+class Boat : public ComponentT<Boat, Mover> {};
+
+TEST(FrameCalls, EachClassIsCalledInThePhasesItHasIncludingThoseOfItsBases) {
+    EXPECT_EQ(Quiet().FrameCalls(), 0);
+    EXPECT_EQ(OnlyLate().FrameCalls(), Component::kLateUpdateCall);
+    EXPECT_EQ(Boat().FrameCalls(), Component::kUpdateCall);
+
+    World world;
+    GameObject& go = world.CreateObject("boat");
+    auto& boat = go.AddComponent<Boat>();
+    auto& late = go.AddComponent<OnlyLate>();
+    go.AddComponent<Quiet>();
+    for (int i = 0; i < 3; ++i) world.Step(1.0f / 60.0f);
+    EXPECT_EQ(boat.updates, 3);
+    EXPECT_EQ(late.lates, 3);
+    // A destroyed component leaves every phase it was in.
+    world.Destroy(go);
+    world.Step(1.0f / 60.0f);
+    GameObject& other = world.CreateObject("other");
+    auto& next = other.AddComponent<Boat>();
+    world.Step(1.0f / 60.0f);
+    EXPECT_EQ(next.updates, 1);
+}
+
+}  // namespace
+}  // namespace rv
