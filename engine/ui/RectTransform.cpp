@@ -24,8 +24,10 @@ Vec2 RectTransform::size() const {
     return {(anchorMax_.x - anchorMin_.x) * pr.w + sizeDelta_.x, (anchorMax_.y - anchorMin_.y) * pr.h + sizeDelta_.y};
 }
 
-Rect RectTransform::rect() const {
-    const Vec2 s = size();
+Rect RectTransform::rect() const { return RectIn(ParentLocalRect()); }
+
+Rect RectTransform::RectIn(const Rect& pr) const {
+    const Vec2 s{(anchorMax_.x - anchorMin_.x) * pr.w + sizeDelta_.x, (anchorMax_.y - anchorMin_.y) * pr.h + sizeDelta_.y};
     return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
 }
 
@@ -93,8 +95,10 @@ void RectTransform::Stretch(float left, float bottom, float right, float top) {
     RefreshChildren();
 }
 
-void RectTransform::RefreshTree() {
-    const Vec2 ref = AnchorReference(ParentLocalRect());
+void RectTransform::RefreshTree() { RefreshTreeIn(ParentLocalRect()); }
+
+void RectTransform::RefreshTreeIn(const Rect& parentRect) {
+    const Vec2 ref = AnchorReference(parentRect);
     const ObjectId parent = ParentId();
     if (parent == refParent_) {
         if (ref != anchorRef_) {
@@ -105,18 +109,22 @@ void RectTransform::RefreshTree() {
         refParent_ = parent;  // new parent: the local position stands
     }
     anchorRef_ = ref;
-    RefreshChildren();
+    RefreshChildrenIn(RectIn(parentRect));
 }
 
-void RectTransform::RefreshChildren() {
+void RectTransform::RefreshChildren() { RefreshChildrenIn(rect()); }
+
+void RectTransform::RefreshChildrenIn(const Rect& ownRect) {
     // Index loop over a tree that nothing changes while it is walked here.
     const auto& kids = gameObject().children();
     for (size_t i = 0; i < kids.size(); ++i) {
-        if (RectTransform* rt = kids[i]->GetComponent<RectTransform>())
-            rt->RefreshTree();
-        else
+        if (RectTransform* rt = kids[i]->GetComponent<RectTransform>()) {
+            rt->RefreshTreeIn(ownRect);
+        } else {
+            // A plain object between two rectangles: its children measure against their own parent.
             for (GameObject* g : kids[i]->children())
                 if (RectTransform* r = g->GetComponent<RectTransform>()) r->RefreshTree();
+        }
     }
 }
 

@@ -72,6 +72,10 @@ public:
 private:
     Vec2 AnchorReference(const Rect& parent) const;
     void RefreshChildren();
+    // The same walk with the parent's rectangle already known, so no level asks its parents again.
+    void RefreshTreeIn(const Rect& parentRect);
+    void RefreshChildrenIn(const Rect& ownRect);
+    Rect RectIn(const Rect& parentRect) const;
     ObjectId ParentId() const;
 
     Vec2 anchorMin_{0.5f, 0.5f};
