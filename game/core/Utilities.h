@@ -71,6 +71,8 @@ public:
     // --- Progress store --------------------------------------------------------------------------
     static int GetCoinsCount();
     static void UpdateCoinsCount(int newValue);
+    /// The balance with `amount` added, held at the integer range (a damaged store may hold anything).
+    static int CoinsCountPlus(int amount);
     /// The balance with thousands grouping ("12,345").
     static std::string GetCoinsCountString();
     static int GetBestLocalScore();

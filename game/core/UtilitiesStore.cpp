@@ -1,5 +1,7 @@
 // The progress store as the game sees it: every key, its default and the test applied on reading.
 // Every write is saved at once, so a change is on disk before the call returns.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -86,6 +88,11 @@ std::string FormatGiftTime(int64_t seconds) {
 int Utilities::GetCoinsCount() { return Prefs::GetInt(Constants::CoinsCountKey); }
 
 void Utilities::UpdateCoinsCount(int newValue) { StoreInt(Constants::CoinsCountKey, newValue); }
+
+int Utilities::CoinsCountPlus(int amount) {
+    const int64_t sum = int64_t(GetCoinsCount()) + amount;
+    return int(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+}
 
 std::string Utilities::GetCoinsCountString() {
     const int64_t value = GetCoinsCount();

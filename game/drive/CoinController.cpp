@@ -76,7 +76,7 @@ void CoinController::Collect(rv::GameObject& coin, rv::GameObject* splashTemplat
     if (splashTemplate) MakeSplash(*splashTemplate, coin.transform().position());
     Utilities::coins.Remove(coin);
     coin.world().Destroy(coin);
-    Utilities::UpdateCoinsCount(Utilities::GetCoinsCount() + (Utilities::isCoinX2 ? 2 : 1));
+    Utilities::UpdateCoinsCount(Utilities::CoinsCountPlus(Utilities::isCoinX2 ? 2 : 1));
     Utilities::DoHaptic(HapticKindLightImpact);
     MusicBox::PlaySound("gatherCoin", 0, 0.1f);
 }

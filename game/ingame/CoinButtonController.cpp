@@ -108,7 +108,7 @@ void CoinButtonController::UpdateCoinsWithSum(int sum) {
     MusicBox::PlaySound("coinsPurchase", 0, 1);
     if (auto* anim = gameObject().GetComponent<rv::Animator>()) anim->Restart(coinButtonMoneyUpAnimName);
     if (sum <= 0) return;
-    Utilities::UpdateCoinsCount(Utilities::GetCoinsCount() + sum);
+    Utilities::UpdateCoinsCount(Utilities::CoinsCountPlus(sum));
     Utilities::UpdateIsAbilityToBuySomething();
 }
 

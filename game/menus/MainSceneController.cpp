@@ -367,7 +367,7 @@ void MainSceneController::OnWelcomeMessageButtonTap() {
         } else {
             // A menu without its counter still pays: the bonus is owed once and only once.
             RV_LOG_WARN("MENU", "no coin counter; the welcome bonus is paid without its animation");
-            Utilities::UpdateCoinsCount(Utilities::GetCoinsCount() + kWelcomeBonusCoins);
+            Utilities::UpdateCoinsCount(Utilities::CoinsCountPlus(kWelcomeBonusCoins));
             Utilities::UpdateIsAbilityToBuySomething();
         }
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <string>
 
 #include "engine/core/Paths.h"
@@ -110,6 +112,16 @@ TEST_F(ProgressStore, CoinsAreGroupedByThousands) {
         Utilities::UpdateCoinsCount(value);
         EXPECT_EQ(Utilities::GetCoinsCountString(), text);
     }
+}
+
+TEST_F(ProgressStore, AddingCoinsToADamagedBalanceStaysInRange) {
+    Utilities::UpdateCoinsCount(40);
+    EXPECT_EQ(Utilities::CoinsCountPlus(2), 42);
+    // A store that was tampered with or damaged may hold a balance at the top of the range.
+    Utilities::UpdateCoinsCount(INT32_MAX - 1);
+    EXPECT_EQ(Utilities::CoinsCountPlus(250), INT32_MAX);
+    Utilities::UpdateCoinsCount(INT32_MIN + 1);
+    EXPECT_EQ(Utilities::CoinsCountPlus(-5), INT32_MIN);
 }
 
 TEST_F(ProgressStore, TheBestScoreKeyFollowsTheMode) {
