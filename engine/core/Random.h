@@ -5,7 +5,7 @@
 namespace rv::random {
 
 void Seed(uint64_t seed);
-/// The seed last given to Seed (0 before any: the generator then starts from the system's entropy).
+/// The number last given to Seed (0 before any: the generator then starts from the system's entropy).
 uint64_t LastSeed();
 /// An integer in [minInclusive, maxExclusive); returns minInclusive when the range is empty.
 int Range(int minInclusive, int maxExclusive);
