@@ -300,11 +300,13 @@ void BuildSky(World& w, DriveGameController& driver) {
     Draw(sky, Art("sky", {1, 1}, kTopCentre, 0x5EC8F2FF), SortingLayer::Background, 0);
     sky.AddComponent<BackgroundController>();
 
-    // The skyline: five drawings side by side, moving with the course.
+    // The skyline moves with the course as a strip five drawings wide (its mover's edges and random
+    // placement count that width). Three more drawings on each side keep the horizon filled over
+    // the whole of its pass, which starts with the strip's centre one strip-width beyond either edge.
     GameObject& town = w.CreateObject("Downtown");
     SpriteRenderer& townSR = Draw(town, Art("downtown", {12, 2.6f}, kBottomCentre, 0xA8E4FAFF), SortingLayer::Background, 1);
     const float segment = townSR.sprite->worldSize().x;
-    for (int i : {-2, -1, 1, 2}) {
+    for (int i : {-5, -4, -3, -2, -1, 1, 2, 3, 4, 5}) {
         GameObject& part = w.CreateObject("Downtown" + std::to_string(i), &town);
         part.transform().SetLocalPosition({segment * float(i), 0, 0});
         Draw(part, townSR.sprite, SortingLayer::Background, 1);
