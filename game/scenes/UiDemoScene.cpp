@@ -118,7 +118,8 @@ void BuildLanguageCard(GameObject& canvas) {
     };
     const Line lines[] = {
         {"العربية", true},       {"English", false},    {"Français", false}, {"हिन्दी", false},
-        {"Русский", false},      {"Українська", false}, {"中文", false},
+        {"P\u0443\u0441\u0441\u043a\u0438\u0439", false},  // a Latin P, as the language table writes it
+        {"Українська", false}, {"中文", false},
         {"العربية 2024 Rovanta", true},  // one line of Arabic, digits and Latin
     };
     for (const Line& l : lines) {
