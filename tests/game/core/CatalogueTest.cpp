@@ -17,34 +17,14 @@
 #include "game/core/SkinModel.h"
 #include "game/core/TextKeys.h"
 #include "game/core/Utilities.h"
-#include "tests/support/Fixtures.h"
+#include "tests/game/core/FreshInstallTest.h"
 
 namespace rovanta {
 namespace {
 
 // A fresh installation with the catalogues given by each test in a temporary asset folder.
-class Catalogue : public rv::test::WorldTest {
+class Catalogue : public test::FreshInstallTest {
 protected:
-    void SetUp() override {
-        WorldTest::SetUp();
-        rv::paths::SetDataDir(data.path());
-        rv::paths::SetAssetRoot(assets.path());
-        rv::Prefs::Close();
-        rv::Resources::ClearCache();
-        Utilities::ResetForTests();
-    }
-    void TearDown() override {
-        rv::Prefs::Close();
-        rv::Resources::ClearCache();
-        Utilities::ResetForTests();
-        WorldTest::TearDown();
-    }
-    void WriteAsset(const std::string& relative, const std::string& text) {
-        const std::filesystem::path file = std::filesystem::path(assets.path()) / relative;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << text;
-        rv::Resources::ClearCache();
-    }
     void WriteCatalogues(const std::string& skins, const std::string& facts, const std::string& music = "") {
         WriteAsset("Shop Scene/skins", skins);
         WriteAsset("Shop Scene/didyouknow", facts);
@@ -55,7 +35,6 @@ protected:
         for (const auto& r : records) keys.push_back(r.key);
         return keys;
     }
-    rv::test::TempDir data, assets;
 };
 
 TEST_F(Catalogue, SkinsComeInFileOrderWithTheDefaultOwned) {

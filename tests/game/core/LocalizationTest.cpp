@@ -17,7 +17,7 @@
 #include "game/core/SkinModel.h"
 #include "game/core/TextKeys.h"
 #include "game/core/Utilities.h"
-#include "tests/support/Fixtures.h"
+#include "tests/game/core/FreshInstallTest.h"
 
 namespace rovanta {
 namespace {
@@ -37,29 +37,9 @@ std::vector<uint32_t> CodePoints(std::string_view utf8) {
 }
 
 // A fresh installation with the tables given by each test in a temporary asset folder.
-class Localization : public rv::test::WorldTest {
+class Localization : public test::FreshInstallTest {
 protected:
-    void SetUp() override {
-        WorldTest::SetUp();
-        rv::paths::SetDataDir(data.path());
-        rv::paths::SetAssetRoot(assets.path());
-        rv::Prefs::Close();
-        rv::Resources::ClearCache();
-        Utilities::ResetForTests();
-    }
-    void TearDown() override {
-        rv::Prefs::Close();
-        rv::Resources::ClearCache();
-        Utilities::ResetForTests();
-        WorldTest::TearDown();
-    }
-    void WriteTable(const std::string& code, const std::string& text) {
-        const std::filesystem::path file = std::filesystem::path(assets.path()) / "Localization" / code;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << text;
-        rv::Resources::ClearCache();
-    }
-    rv::test::TempDir data, assets;
+    void WriteTable(const std::string& code, const std::string& text) { WriteAsset("Localization/" + code, text); }
 };
 
 TEST_F(Localization, TheLanguageButtonStepsThroughTheCodesInOrder) {
