@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/render/TextBlock.h"
+#include "engine/text/TextBlock.h"
 
 namespace {
 

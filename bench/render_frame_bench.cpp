@@ -18,7 +18,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/TextRenderer.h"
+#include "engine/text/TextRenderer.h"
 
 namespace {
 using namespace rv;

@@ -4,7 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/TextBlock.h"
+#include "engine/text/TextBlock.h"
 #include "engine/ui/RectTransform.h"
 
 namespace rv {

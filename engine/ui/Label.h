@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/render/TextStyle.h"
+#include "engine/text/TextStyle.h"
 #include "engine/ui/Graphic.h"
 
 namespace rv {

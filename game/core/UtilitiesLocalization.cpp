@@ -13,8 +13,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
-#include "engine/render/TextBidi.h"
-#include "engine/render/TextScript.h"
+#include "engine/text/TextBidi.h"
+#include "engine/text/TextScript.h"
 #include "engine/store/PrefsStore.h"
 #include "game/core/Constants.h"
 #include "game/core/Utilities.h"

@@ -7,7 +7,7 @@
 
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderer.h"
-#include "engine/render/TextBlock.h"
+#include "engine/text/TextBlock.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"

@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Resources.h"
-#include "engine/render/TextScript.h"
+#include "engine/text/TextScript.h"
 #include "engine/store/PrefsStore.h"
 #include "game/core/Constants.h"
 #include "game/core/FactModel.h"

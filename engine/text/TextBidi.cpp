@@ -1,10 +1,10 @@
-#include "engine/render/TextBidi.h"
+#include "engine/text/TextBidi.h"
 
 #include <fribidi.h>
 
 #include <algorithm>
 
-#include "engine/render/TextScript.h"
+#include "engine/text/TextScript.h"
 
 namespace rv::text {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/render/TextScript.h"
+#include "engine/text/TextScript.h"
 
 namespace rv::text {
 

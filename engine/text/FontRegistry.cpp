@@ -1,4 +1,4 @@
-#include "engine/render/FontRegistry.h"
+#include "engine/text/FontRegistry.h"
 
 #include <SDL_ttf.h>
 #if __has_include(<fontconfig/fontconfig.h>)

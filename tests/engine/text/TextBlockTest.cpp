@@ -1,7 +1,7 @@
 // A text block draws again only when what it shows changed.
 #include <gtest/gtest.h>
 
-#include "engine/render/TextBlock.h"
+#include "engine/text/TextBlock.h"
 
 namespace rv {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/render/TextBlock.h"
+#include "engine/text/TextBlock.h"
 
 namespace rv {
 

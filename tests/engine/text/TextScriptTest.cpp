@@ -1,7 +1,7 @@
 // Splitting a line into runs of one script, and the UTF-8 reading under it.
 #include <gtest/gtest.h>
 
-#include "engine/render/TextScript.h"
+#include "engine/text/TextScript.h"
 
 namespace rv {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/render/TextImage.h"
-#include "engine/render/TextRenderer.h"
-#include "engine/render/TextStyle.h"
+#include "engine/text/TextImage.h"
+#include "engine/text/TextRenderer.h"
+#include "engine/text/TextStyle.h"
 #include "engine/render/Texture.h"
 
 namespace rv {

@@ -1,4 +1,4 @@
-#include "engine/render/TextRenderer.h"
+#include "engine/text/TextRenderer.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/render/TextBidi.h"
+#include "engine/text/TextBidi.h"
 
 namespace rv {
 namespace {

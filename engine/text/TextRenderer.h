@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/render/FontRegistry.h"
-#include "engine/render/TextImage.h"
-#include "engine/render/TextScript.h"
-#include "engine/render/TextStyle.h"
+#include "engine/text/FontRegistry.h"
+#include "engine/text/TextImage.h"
+#include "engine/text/TextScript.h"
+#include "engine/text/TextStyle.h"
 
 namespace rv {
 namespace text {

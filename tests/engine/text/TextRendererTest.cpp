@@ -5,8 +5,8 @@
 #include <SDL_ttf.h>
 
 #include "engine/core/Log.h"
-#include "engine/render/TextBidi.h"
-#include "engine/render/TextRenderer.h"
+#include "engine/text/TextBidi.h"
+#include "engine/text/TextRenderer.h"
 
 namespace rv {
 namespace {

@@ -10,7 +10,7 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/render/TextScript.h"
+#include "engine/text/TextScript.h"
 
 typedef struct _TTF_Font TTF_Font;
 
