@@ -1,16 +1,12 @@
 #include "game/services/AnalyticsLog.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/platform/AppendFile.h"
 
 namespace rovanta {
 namespace {
@@ -53,15 +49,8 @@ size_t Utf8Length(const std::string& s, size_t i) {
 // Appends one line in a single write, so lines of two copies of the game never interleave.
 void Append(const std::string& json) {
     const std::string path = AnalyticsLog::FilePath();
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        RV_LOG_WARN("ANALYTICS", "cannot write %s: %s", path.c_str(), std::strerror(errno));
-        return;
-    }
-    const std::string line = json + "\n";
-    if (::write(fd, line.data(), line.size()) != ssize_t(line.size()))
-        RV_LOG_WARN("ANALYTICS", "cannot write %s: %s", path.c_str(), std::strerror(errno));
-    ::close(fd);
+    const rv::AppendResult written = rv::AppendToFile(path, json + "\n");
+    if (!written.ok) RV_LOG_WARN("ANALYTICS", "cannot write %s: %s", path.c_str(), written.error.c_str());
 }
 
 std::string Head(const char* nameMember, const std::string& name) {
