@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/PressScale.h"
+#include "engine/ui/UiBind.h"
 #include "engine/ui/UiFactory.h"
 #include "game/audio/MusicBox.h"
 #include "game/core/Utilities.h"
@@ -78,10 +79,7 @@ CoinButtonController& CoinButtonController::AddToCanvas(rv::GameObject& parent, 
     auto& self = go.AddComponent<CoinButtonController>();
     self.coinText = &text;
     self.x2CoinLabel = go.GetComponent<rv::Image>();
-    rv::Handle<CoinButtonController> h = &self;
-    button.onClick.AddListener([h] {
-        if (h) h->OnCoinButtonTap();
-    });
+    rv::Bind(button.onClick, self, &CoinButtonController::OnCoinButtonTap);
     return self;
 }
 

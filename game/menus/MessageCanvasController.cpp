@@ -4,6 +4,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PressScale.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiBind.h"
 #include "engine/ui/UiFactory.h"
 #include "game/core/TextKeys.h"
 #include "game/core/Utilities.h"
@@ -43,10 +44,7 @@ MessageCanvasController& MessageCanvasController::AddToCanvas(rv::GameObject& pa
     auto& self = panel.AddComponent<MessageCanvasController>();
     self.messageText = &message;
     self.okButtonText = &caption;
-    rv::Handle<MessageCanvasController> h = &self;
-    ok.onClick.AddListener([h] {
-        if (h) h->OnOkButtonTap();
-    });
+    rv::Bind(ok.onClick, self, &MessageCanvasController::OnOkButtonTap);
     return self;
 }
 

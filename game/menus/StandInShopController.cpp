@@ -5,6 +5,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PressScale.h"
+#include "engine/ui/UiBind.h"
 #include "engine/ui/UiFactory.h"
 #include "game/core/TextKeys.h"
 #include "game/core/Utilities.h"
@@ -54,10 +55,7 @@ StandInShopController& StandInShopController::AddToScene(rv::World& world, rv::G
     auto& self = canvas.AddComponent<StandInShopController>();
     self.mainCanvas = &mainCanvas;
     self.levelChanger = &levelChanger;
-    rv::Handle<StandInShopController> h = &self;
-    backButton.onClick.AddListener([h] {
-        if (h) h->OnBackButtonTap();
-    });
+    rv::Bind(backButton.onClick, self, &StandInShopController::OnBackButtonTap);
     canvas.SetActive(false);
     return self;
 }

@@ -9,11 +9,9 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/Texture.h"
 #include "game/audio/MusicBox.h"
 #include "game/core/Constants.h"
 #include "game/core/Utilities.h"
@@ -28,7 +26,7 @@
 #include "game/ingame/RetryCanvasController.h"
 #include "game/menus/LevelChanger.h"
 #include "game/scenes/RetryCanvasBuilder.h"
-#include "game/services/SocialBox.h"
+#include "game/scenes/SceneKit.h"
 
 namespace rovanta {
 namespace {
@@ -43,12 +41,10 @@ public:
 
 // --- Sprites ------------------------------------------------------------------------------------
 
-// A drawing of the scene with the size and pivot it was drawn for. While a drawing is missing (its
-// load logged once) a flat rectangle of that size stands in, so the course keeps its proportions.
+// A drawing of the scene with the size and pivot it was drawn for; a flat box stands in while it is missing.
+constexpr kit::ArtFolder kArt{"Drive Scene"};
 SpritePtr Art(const std::string& name, Vec2 size, Vec2 pivot, uint32_t placeholderRgba) {
-    SpritePtr s = Sprites::Load("Drive Scene/" + name);
-    if (!s) return Sprite::CreateSized(Texture::Solid(2, 2, placeholderRgba), size, {}, pivot);
-    return Sprite::CreateSized(s->texture(), s->worldSize(), s->rect(), pivot);
+    return kArt.Sized(name, size, pivot, placeholderRgba);
 }
 
 // A course piece's drawing with its pivot line moved onto the road surface, which lies below the
@@ -365,17 +361,12 @@ void DriveScene::Build(World& w) {
     Physics2D::IgnoreLayerCollision(kPickupLayer, kCourseLayer);
     Physics2D::IgnoreLayerCollision(kHopperLayer, kDriverLayer);
 
-    GameObject& camGO = w.CreateObject("Main Camera");
-    camGO.SetTag("MainCamera");
-    auto& cam = camGO.AddComponent<Camera>();
-    cam.orthographicSize = kOrthographicSize;
-    cam.backgroundColor = Color::Hex(0x3E9E4A);
     // y equal to the orthographic size: the view spans y from 0 to its height.
-    camGO.transform().SetPosition({0, kOrthographicSize, -10});
-    camGO.AddComponent<MainCameraController>();
-
-    MusicBox::AddToScene(w);
-    w.CreateObject("SocialBox").AddComponent<SocialBox>();
+    kit::AddMainCamera(w, {.orthographicSize = kOrthographicSize, .background = look::kGrass,
+                           .position = {0, kOrthographicSize}})
+        .gameObject()
+        .AddComponent<MainCameraController>();
+    kit::AddProcessObjects(w);
     w.CreateObject("DriveMusic").AddComponent<DriveMusicStarter>();
 
     GameObject& driverGO = w.CreateObject("DriveGameController");

@@ -4,30 +4,27 @@
 #include <memory>
 
 #include "engine/anim/Animator.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PressScale.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
-#include "game/audio/MusicBox.h"
 #include "game/ingame/CoinButtonController.h"
 #include "game/menus/LevelChanger.h"
 #include "game/menus/MainSceneController.h"
 #include "game/menus/MessageCanvasController.h"
 #include "game/menus/RoundedButtonController.h"
 #include "game/menus/StandInShopController.h"
-#include "game/services/SocialBox.h"
+#include "game/scenes/SceneKit.h"
 
 namespace rovanta {
 namespace {
 
 using namespace rv;
 
-const Color kInk = Color::Hex(0x2B2D42);
-const Color kCloud = Color::Hex(0xFFFFFF);
-const Color kSky = Color::Hex(0x5EC8F2);
+using look::kCloud;
+using look::kInk;
 const Color kShadowInk = kInk.WithAlpha(0.35f);
 
 // Layout, canvas units of the 1920 x 1080 reference.
@@ -41,7 +38,7 @@ constexpr Vec2 kWelcomeCardSize{1040, 660};
 constexpr Vec2 kHintCardSize{1000, 300};
 constexpr Vec2 kTitleSize{760, 180};  // the game's name at its full size, clear of the corner buttons
 
-SpritePtr Art(const char* name) { return Sprites::Load(std::string("Main Scene/") + name); }
+constexpr kit::ArtFolder Art{"Main Scene"};
 
 // Places the menu for the screen's shape whenever the canvas size changes: a backdrop that covers
 // the screen, the mode buttons side by side on a landscape screen and stacked on a portrait one,
@@ -147,14 +144,7 @@ Button& ModeButton(GameObject& canvas, const char* name, const char* art, MainSc
     Label& caption = CaptionWithShadow(body, "Text", "BackText", 68, {0, -118}, {330, 96}, &shadow);
     text = &caption;
     backText = shadow;
-    Handle<MainSceneController> c = &ctl;
-    Handle<GameObject> self = &b.gameObject();
-    b.onPress.AddListener([c, self] {
-        if (c && self) c->OnButtonTapDown(*self);
-    });
-    b.onRelease.AddListener([c, self] {
-        if (c && self) c->OnButtonTapUp(*self);
-    });
+    kit::BindPressRelease(b, ctl, &MainSceneController::OnButtonTapDown, &MainSceneController::OnButtonTapUp);
     return b;
 }
 
@@ -174,14 +164,8 @@ Button& BottomButton(GameObject& row, const char* name, const char* icon, float 
     rounded.shadowImage = &shadow;
     rounded.backgroundImage = &back;
     rounded.iconImage = &pic;
-    Handle<RoundedButtonController> r = &rounded;
-    Handle<GameObject> self = &go;
-    b.onPress.AddListener([r, self] {
-        if (r && self) r->OnButtonTapDown(*self);
-    });
-    b.onRelease.AddListener([r, self] {
-        if (r && self) r->OnButtonTapUp(*self);
-    });
+    kit::BindPressRelease(b, rounded, &RoundedButtonController::OnButtonTapDown,
+                          &RoundedButtonController::OnButtonTapUp);
     Label& text = UiFactory::Text(go, "Text", "", 34, {0.5f, 0.5f}, {0, -66}, {196, 56}, kCloud);
     text.bold = true;
     text.align = TextAlign::Center;
@@ -201,23 +185,9 @@ Button& SettingsItem(GameObject& canvas, const char* name, SpritePtr art, int in
     return b;
 }
 
-void BuildWorld(World& w) {
-    GameObject& camGO = w.CreateObject("Main Camera");
-    camGO.SetTag("MainCamera");
-    Camera& cam = camGO.AddComponent<Camera>();
-    cam.orthographicSize = 5.4f;
-    cam.backgroundColor = kSky;
-    camGO.transform().SetPosition({9.6f, 5.4f, -10});
-    MusicBox::AddToScene(w);
-    w.CreateObject("SocialBox").AddComponent<SocialBox>();
-}
-
 void BuildModeButtons(GameObject& canvas, MainSceneController& ctl, MainSceneLayout& layout) {
-    Handle<MainSceneController> c = &ctl;
     Button& drive = ModeButton(canvas, "DriveButton", "driveButton", ctl, ctl.driveText, ctl.driveBackText);
-    drive.onClick.AddListener([c] {
-        if (c) c->OnDriveGameButtonTap();
-    });
+    kit::Bind(drive.onClick, ctl, &MainSceneController::OnDriveGameButtonTap);
     // The hopper's button rocks gently, as a wheel does over a bumpy road.
     auto rock = std::make_shared<AnimationClip>(2.4f, true);
     rock->Rotation(0, 0).Rotation(0.6f, -4).Rotation(1.8f, 4).Rotation(2.4f, 0);
@@ -226,9 +196,7 @@ void BuildModeButtons(GameObject& canvas, MainSceneController& ctl, MainSceneLay
     ctl.driveButton = &drive.gameObject();
 
     Button& ferry = ModeButton(canvas, "FerryButton", "ferryButton", ctl, ctl.ferryText, ctl.ferryBackText);
-    ferry.onClick.AddListener([c] {
-        if (c) c->OnDiveGameButtonTap();
-    });
+    kit::Bind(ferry.onClick, ctl, &MainSceneController::OnDiveGameButtonTap);
     // The ferry's button sways slowly, as a boat does on the swell.
     auto sway = std::make_shared<AnimationClip>(3.2f, true);
     sway->Rotation(0, 0).Rotation(0.8f, 3).Rotation(2.4f, -3).Rotation(3.2f, 0);
@@ -240,7 +208,6 @@ void BuildModeButtons(GameObject& canvas, MainSceneController& ctl, MainSceneLay
 }
 
 void BuildBottomRow(GameObject& canvas, MainSceneController& ctl, MainSceneLayout& layout) {
-    Handle<MainSceneController> c = &ctl;
     GameObject& row = UiFactory::Rect(canvas, "BottomRow", {0.5f, 0}, {0, kBottomRowY},
                                       {2 * kBottomButtonSpacing + kBottomButtonSize, kBottomButtonSize});
     row.GetComponent<RectTransform>()->SetPivot({0.5f, 0.5f});
@@ -249,25 +216,16 @@ void BuildBottomRow(GameObject& canvas, MainSceneController& ctl, MainSceneLayou
     Button& gift = BottomButton(row, "GiftButton", "giftIcon", -kBottomButtonSpacing, ctl.giftText);
     // The countdown label is also the one that fades in once the button has arrived.
     ctl.giftTimerText = ctl.giftText;
-    Handle<GameObject> giftGO = &gift.gameObject();
-    gift.onClick.AddListener([c, giftGO] {
-        if (c && giftGO) c->OnGiftButtonTap(*giftGO);
-    });
-    ctl.giftButton = giftGO;
+    kit::Bind(gift.onClick, ctl, &MainSceneController::OnGiftButtonTap, gift.gameObject());
+    ctl.giftButton = &gift.gameObject();
 
     Button& board = BottomButton(row, "LeaderboardButton", "leaderboardIcon", 0, ctl.leaderboardText);
-    Handle<GameObject> boardGO = &board.gameObject();
-    board.onClick.AddListener([c, boardGO] {
-        if (c && boardGO) c->OnLeaderboardButtonTap(*boardGO);
-    });
-    ctl.leaderboardButton = boardGO;
+    kit::Bind(board.onClick, ctl, &MainSceneController::OnLeaderboardButtonTap, board.gameObject());
+    ctl.leaderboardButton = &board.gameObject();
 
     Button& shop = BottomButton(row, "ShopButton", "shopIcon", kBottomButtonSpacing, ctl.shopText);
-    Handle<GameObject> shopGO = &shop.gameObject();
-    shop.onClick.AddListener([c, shopGO] {
-        if (c && shopGO) c->OnShopButtonTap(*shopGO);
-    });
-    ctl.shopButton = shopGO;
+    kit::Bind(shop.onClick, ctl, &MainSceneController::OnShopButtonTap, shop.gameObject());
+    ctl.shopButton = &shop.gameObject();
     // Something in the shop is affordable: a small badge on the shop button's corner.
     Image& badge = UiFactory::Picture(shop.gameObject(), "Badge", Art("badge"), {1, 1}, {-14, -14}, {64, 64});
     badge.raycastTarget = false;
@@ -276,17 +234,13 @@ void BuildBottomRow(GameObject& canvas, MainSceneController& ctl, MainSceneLayou
 }
 
 void BuildSettings(GameObject& canvas, MainSceneController& ctl) {
-    Handle<MainSceneController> c = &ctl;
     Button& settings = UiFactory::ButtonWithImage(canvas, "SettingsButton", Art("settingsButton"), {1, 1},
                                                   {-kCornerInset, -kCornerInset}, {150, 150});
     settings.gameObject().AddComponent<PressScale>(1.1f);
     // Folded: the gear rests at the angle the fold-out closes to.
     settings.gameObject().transform().SetLocalRotation(MainSceneController::kSettingsClosedAngle);
-    Handle<GameObject> settingsGO = &settings.gameObject();
-    settings.onClick.AddListener([c, settingsGO] {
-        if (c && settingsGO) c->OnSettingsButtonTap(*settingsGO);
-    });
-    ctl.settingsButton = settingsGO;
+    kit::Bind(settings.onClick, ctl, &MainSceneController::OnSettingsButtonTap, settings.gameObject());
+    ctl.settingsButton = &settings.gameObject();
 
     Button& language = SettingsItem(canvas, "LanguageButton", Art("settingsItem"), 1);
     Label& code = UiFactory::Text(language.gameObject(), "LanguageCodeText", "EN", 48, {0.5f, 0.5f}, {0, 6}, {110, 70},
@@ -296,9 +250,7 @@ void BuildSettings(GameObject& canvas, MainSceneController& ctl) {
     code.verticalAlign = TextVerticalAlign::Middle;
     code.wrap = false;
     code.bestFit = true;
-    language.onClick.AddListener([c] {
-        if (c) c->OnLanguageButtonTap();
-    });
+    kit::Bind(language.onClick, ctl, &MainSceneController::OnLanguageButtonTap);
     ctl.languageButton = &language.gameObject();
     ctl.languageCodeText = &code;
     // The language's own name, shown for a moment beside its button after a change.
@@ -314,14 +266,10 @@ void BuildSettings(GameObject& canvas, MainSceneController& ctl) {
     ctl.languageNameText = &name;
 
     Button& sound = SettingsItem(canvas, "SoundButton", Art("soundSettingsButton"), 2);
-    sound.onClick.AddListener([c] {
-        if (c) c->OnSoundButtonTap();
-    });
+    kit::Bind(sound.onClick, ctl, &MainSceneController::OnSoundButtonTap);
     ctl.soundButton = &sound.gameObject();
     Button& welcome = SettingsItem(canvas, "WelcomeButton", Art("welcomeButton"), 3);
-    welcome.onClick.AddListener([c] {
-        if (c) c->OnWelcomeButtonTap();
-    });
+    kit::Bind(welcome.onClick, ctl, &MainSceneController::OnWelcomeButtonTap);
     ctl.welcomeButton = &welcome.gameObject();
 }
 
@@ -341,7 +289,6 @@ Image& Card(GameObject& panel, const char* name, Vec2 size) {
 }
 
 void BuildPanels(GameObject& canvas, MainSceneController& ctl, MainSceneLayout& layout) {
-    Handle<MainSceneController> c = &ctl;
     GameObject& hint = UiFactory::Panel(canvas, "UseHeadphonesPanel");
     UiFactory::Picture(hint, "Dim", nullptr, {0.5f, 0.5f}, {0, 0}, {100, 100}, kInk.WithAlpha(0.3f))
         .gameObject().GetComponent<RectTransform>()->Stretch();
@@ -366,9 +313,7 @@ void BuildPanels(GameObject& canvas, MainSceneController& ctl, MainSceneLayout& 
     Label* okShadow = nullptr;
     ctl.welcomeButtonText = &CaptionWithShadow(ok.gameObject(), "WelcomeButtonText", "WelcomeButtonShadow", 56,
                                                {0, 8}, {300, 90}, &okShadow);
-    ok.onClick.AddListener([c] {
-        if (c) c->OnWelcomeMessageButtonTap();
-    });
+    kit::Bind(ok.onClick, ctl, &MainSceneController::OnWelcomeMessageButtonTap);
     ctl.welcomePanel = &welcome;
     layout.welcomeCardGO = &card.gameObject();
 }
@@ -376,7 +321,8 @@ void BuildPanels(GameObject& canvas, MainSceneController& ctl, MainSceneLayout& 
 }  // namespace
 
 void MainScene::Build(World& w) {
-    BuildWorld(w);
+    kit::AddMainCamera(w);
+    kit::AddProcessObjects(w);
     GameObject& ctlGO = w.CreateObject("MainSceneController");
     auto& ctl = ctlGO.AddComponent<MainSceneController>();
 

@@ -17,6 +17,7 @@
 #include "game/menus/MessageCanvasController.h"
 #include "game/menus/ScreenLook.h"
 #include "game/menus/StandInShopController.h"
+#include "game/scenes/SceneKit.h"
 
 namespace rovanta {
 
@@ -44,7 +45,7 @@ public:
     void RemapReferences(const CloneMap& map) override { source = map.Remap(source); }
 };
 
-SpritePtr Art(const char* name) { return Sprites::Load(std::string("In Game/") + name); }
+constexpr kit::ArtFolder Art{"In Game"};
 
 Image& Icon(GameObject& parent, const char* sprite, float size) {
     Image& icon = UiFactory::Picture(parent, "Icon", Art(sprite), {0.5f, 0.5f}, {0, 0}, {size, size});
@@ -63,27 +64,17 @@ Label& Caption(GameObject& parent, const char* name, int size, Vec2 anchor, Vec2
 }
 
 // A button whose press grows it to 1.1 (the game-over panel's buttons).
-void PointerPress(Button& b, Ctl ctl) {
+void PointerPress(Button& b, RetryCanvasController& ctl) {
     auto& pe = b.gameObject().AddComponent<PointerEvents>();
-    Handle<GameObject> go = &b.gameObject();
-    pe.onDown.AddListener([ctl, go](PointerEventData&) {
-        if (ctl && go) ctl->OnPointerDown(*go);
-    });
-    pe.onUp.AddListener([ctl, go](PointerEventData&) {
-        if (ctl && go) ctl->OnPointerUp(*go);
-    });
+    kit::Bind(pe.onDown, ctl, &RetryCanvasController::OnPointerDown, b.gameObject());
+    kit::Bind(pe.onUp, ctl, &RetryCanvasController::OnPointerUp, b.gameObject());
 }
 
 // A button whose press grows it to 1.2, at once while paused (the HUD's and the pause panel's).
-void TapPress(Button& b, Ctl ctl) {
+void TapPress(Button& b, RetryCanvasController& ctl) {
     auto& pe = b.gameObject().AddComponent<PointerEvents>();
-    Handle<GameObject> go = &b.gameObject();
-    pe.onDown.AddListener([ctl, go](PointerEventData&) {
-        if (ctl && go) ctl->OnButtonTapDown(*go);
-    });
-    pe.onUp.AddListener([ctl, go](PointerEventData&) {
-        if (ctl && go) ctl->OnButtonTapUp(*go);
-    });
+    kit::Bind(pe.onDown, ctl, &RetryCanvasController::OnButtonTapDown, b.gameObject());
+    kit::Bind(pe.onUp, ctl, &RetryCanvasController::OnButtonTapUp, b.gameObject());
 }
 
 Button& RoundButton(GameObject& parent, const char* name, const char* icon, Vec2 anchor, Vec2 pos, float size) {
@@ -103,13 +94,6 @@ GameObject& HiddenPanel(GameObject& parent, const char* name) {
     GameObject& p = UiFactory::Panel(parent, name);
     p.GetComponent<CanvasGroup>()->Set(0, false, false);
     return p;
-}
-
-template <class F>
-void OnClick(Button& b, Ctl ctl, F f) {
-    b.onClick.AddListener([ctl, f] {
-        if (RetryCanvasController* c = ctl.Get()) (c->*f)();
-    });
 }
 
 // --- The tutorial's demonstrations ------------------------------------------------------------------
@@ -325,8 +309,8 @@ RetryCanvasController& BuildRetryCanvas(World& world, LevelChanger& levelChanger
     ctl.scoreText = &score;
     shadow.gameObject().AddComponent<LabelEcho>().source = &score;
     Button& pause = RoundButton(hud, "PauseButton", "pauseIcon", {1, 1}, {-110, -110}, kSmallButton);
-    TapPress(pause, h);
-    OnClick(pause, h, &RetryCanvasController::OnPauseButtonTapped);
+    TapPress(pause, ctl);
+    kit::Bind(pause.onClick, ctl, &RetryCanvasController::OnPauseButtonTapped);
     CoinButtonController& coins = CoinButtonController::AddToCanvas(hud, {0, 1}, {200, -100});
     ctl.coinButton = &coins.gameObject();
 
@@ -336,7 +320,7 @@ RetryCanvasController& BuildRetryCanvas(World& world, LevelChanger& levelChanger
     Image& retryDim = Dim(retry);
     ctl.backgroundImage = &retryDim.gameObject();
     Button& back = RoundButton(retry, "BackButton", "homeIcon", {0, 1}, {110, -110}, kSmallButton);
-    PointerPress(back, h);
+    PointerPress(back, ctl);
     home(back);
     ctl.backButton = &back.gameObject();
 
@@ -352,29 +336,29 @@ RetryCanvasController& BuildRetryCanvas(World& world, LevelChanger& levelChanger
     Label& best = Caption(dash, "HighscoreText", 56, {0.5f, 1}, {0, -285}, {760, 80}, look::kInk.WithAlpha(0.7f));
     ctl.highscoreText = &best;
     Button& shop = RoundButton(dash, "ShopButton", "shopIcon", {0.5f, 0}, {-220, 105}, kSmallButton);
-    PointerPress(shop, h);
-    OnClick(shop, h, &RetryCanvasController::OnShopButtonTapped);
+    PointerPress(shop, ctl);
+    kit::Bind(shop.onClick, ctl, &RetryCanvasController::OnShopButtonTapped);
     ctl.shopButton = &shop.gameObject();
     Image& badge = UiFactory::Picture(shop.gameObject(), "Badge", Art("badge"), {1, 1}, {-12, -12}, {56, 56});
     badge.raycastTarget = false;
     ctl.badgeGO = &badge.gameObject();
     Button& board = RoundButton(dash, "LeaderboardButton", "leaderboardIcon", {0.5f, 0}, {0, 105}, kSmallButton);
-    PointerPress(board, h);
-    OnClick(board, h, &RetryCanvasController::OnLeaderboardButtonTapped);
+    PointerPress(board, ctl);
+    kit::Bind(board.onClick, ctl, &RetryCanvasController::OnLeaderboardButtonTapped);
     ctl.leaderboardButton = &board.gameObject();
     Button& share = RoundButton(dash, "ShareButton", "shareIcon", {0.5f, 0}, {220, 105}, kSmallButton);
-    PointerPress(share, h);
-    OnClick(share, h, &RetryCanvasController::OnShareButtonTapped);
+    PointerPress(share, ctl);
+    kit::Bind(share.onClick, ctl, &RetryCanvasController::OnShareButtonTapped);
     ctl.shareButton = &share.gameObject();
     Button& help = RoundButton(dash, "HelpButton", "helpIcon", {1, 1}, {-70, -70}, 100);
-    PointerPress(help, h);
-    OnClick(help, h, &RetryCanvasController::OnTutorialButtonTapped);
+    PointerPress(help, ctl);
+    kit::Bind(help.onClick, ctl, &RetryCanvasController::OnTutorialButtonTapped);
     ctl.helpButton = &help.gameObject();
 
     Button& replay = UiFactory::ButtonWithImage(retry, "ReplayButton", Sprites::Load(look::kGreenButtonSprite),
                                                 {0.5f, 0.5f}, {0, -360}, {520, 150});
-    PointerPress(replay, h);
-    OnClick(replay, h, &RetryCanvasController::OnReplayButtonTapped);
+    PointerPress(replay, ctl);
+    kit::Bind(replay.onClick, ctl, &RetryCanvasController::OnReplayButtonTapped);
     ctl.replayButton = &replay.gameObject();
     Image& replayIcon = UiFactory::Picture(replay.gameObject(), "Icon", Art("replayIcon"), {0, 0.5f}, {85, 6},
                                            {86, 86});
@@ -425,8 +409,8 @@ RetryCanvasController& BuildRetryCanvas(World& world, LevelChanger& levelChanger
     ctl.tutorialDescriptionText = &desc;
     Button& ok = UiFactory::ButtonWithImage(tcard.gameObject(), "OkButton", Sprites::Load(look::kGreenButtonSprite),
                                             {0.5f, 0}, {0, 105}, {420, 140});
-    PointerPress(ok, h);
-    OnClick(ok, h, &RetryCanvasController::OnTutorialOkButtonTap);
+    PointerPress(ok, ctl);
+    kit::Bind(ok.onClick, ctl, &RetryCanvasController::OnTutorialOkButtonTap);
     ctl.tutorialButtonText = &Caption(ok.gameObject(), "Text", 60, {0.5f, 0.5f}, {0, 8}, {360, 110}, look::kCloud);
 
     // --- Pause: above the tutorial, so a pause during it can be continued --------------------------
@@ -435,16 +419,16 @@ RetryCanvasController& BuildRetryCanvas(World& world, LevelChanger& levelChanger
     Dim(pausePanel);
     ctl.pauseText = &Caption(pausePanel, "PauseText", 110, {0.5f, 0.5f}, {0, 250}, {900, 160}, look::kCloud);
     Button& homeB = RoundButton(pausePanel, "HomeButton", "homeIcon", {0.5f, 0.5f}, {-330, -40}, kPauseButton);
-    TapPress(homeB, h);
+    TapPress(homeB, ctl);
     home(homeB);
     ctl.homeButton = &homeB.gameObject();
     Button& cont = RoundButton(pausePanel, "ContinueButton", "playIcon", {0.5f, 0.5f}, {0, -40}, kContinueButton);
-    TapPress(cont, h);
-    OnClick(cont, h, &RetryCanvasController::OnContinueButtonTapped);
+    TapPress(cont, ctl);
+    kit::Bind(cont.onClick, ctl, &RetryCanvasController::OnContinueButtonTapped);
     ctl.continueButton = &cont.gameObject();
     Button& sound = RoundButton(pausePanel, "SoundButton", "pauseIcon", {0.5f, 0.5f}, {330, -40}, kPauseButton);
-    TapPress(sound, h);
-    OnClick(sound, h, &RetryCanvasController::OnSoundButtonTapped);
+    TapPress(sound, ctl);
+    kit::Bind(sound.onClick, ctl, &RetryCanvasController::OnSoundButtonTapped);
     ctl.soundButton = &sound.gameObject();
     ctl.soundIconImage = sound.gameObject().Find("Icon")->GetComponent<Image>();
 

@@ -13,15 +13,19 @@
 #include "engine/ui/PressScale.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
+#include "game/scenes/SceneKit.h"
 
 namespace rovanta {
 namespace {
 
 using namespace rv;
 
-const Color kInk = Color::Hex(0x2B2D42);
-const Color kCloud = Color::Hex(0xFFFFFF);
-const Color kSkyLight = Color::Hex(0xA8E4FA);
+using look::kCloud;
+using look::kInk;
+
+// The demo's world drawings and its controls' drawings.
+constexpr kit::ArtFolder DemoArt{"Demo"};
+constexpr kit::ArtFolder UiArt{"UiDemo"};
 
 // The demo's one controller: counts taps on the button, shows the switch's state and runs the
 // sweep of the timer.
@@ -64,23 +68,18 @@ private:
 };
 
 void BuildWorld(World& w, UiDemoController& ctl) {
-    GameObject& camGO = w.CreateObject("Main Camera");
-    camGO.SetTag("MainCamera");
-    Camera& cam = camGO.AddComponent<Camera>();
-    cam.orthographicSize = 5.4f;
-    cam.backgroundColor = Color::Hex(0x5EC8F2);
-    camGO.transform().SetPosition({9.6f, 5.4f, -10});
+    GameObject& camGO = kit::AddMainCamera(w).gameObject();
 
     GameObject& back = w.CreateObject("Backdrop");
     back.transform().SetPosition({9.6f, 5.4f, 0});
-    back.AddComponent<SpriteRenderer>(Sprites::Load("Demo/backdrop")).sortingOrder = -10;
+    back.AddComponent<SpriteRenderer>(DemoArt("backdrop")).sortingOrder = -10;
     ctl.cameraGO = &camGO;
     ctl.backdropGO = &back;
 
     // Coins bobbing over the road, each a little later than the last.
     auto bob = std::make_shared<AnimationClip>(1.6f, true);
     bob->Offset(0, {0, 0}).Offset(0.8f, {0, 0.25f}).Offset(1.6f, {0, 0});
-    SpritePtr coin = Sprites::Load("Demo/coin");
+    SpritePtr coin = DemoArt("coin");
     for (int i = 0; i < 5; ++i) {
         GameObject& c = w.CreateObject("Coin");
         c.transform().SetPosition({8.4f + 1.2f * float(i), 4.3f, 0});
@@ -92,14 +91,14 @@ void BuildWorld(World& w, UiDemoController& ctl) {
     }
     GameObject& crate = w.CreateObject("Crate");
     crate.transform().SetPosition({15.6f, 4.2f, 0});
-    crate.AddComponent<SpriteRenderer>(Sprites::Load("Demo/crate"));
+    crate.AddComponent<SpriteRenderer>(DemoArt("crate"));
     GameObject& flag = w.CreateObject("Flag");
     flag.transform().SetPosition({17.0f, 3.6f, 0});
-    flag.AddComponent<SpriteRenderer>(Sprites::Load("Demo/flag"));
+    flag.AddComponent<SpriteRenderer>(DemoArt("flag"));
 }
 
 void BuildLanguageCard(GameObject& canvas) {
-    Image& card = UiFactory::Picture(canvas, "LanguageCard", Sprites::Load("UiDemo/card"), {0, 0.5f}, {380, -30},
+    Image& card = UiFactory::Picture(canvas, "LanguageCard", UiArt("card"), {0, 0.5f}, {380, -30},
                                      {640, 800});
     card.SetNativeSize();
     GameObject& cardGO = card.gameObject();
@@ -141,45 +140,40 @@ void BuildControls(GameObject& canvas, UiDemoController& ctl) {
     shadow.gameObject().SetSiblingIndex(title.gameObject().SiblingIndex());
 
     // The play button, with a caption, a press effect and a tap counter.
-    Button& play = UiFactory::ButtonWithImage(canvas, "PlayButton", Sprites::Load("UiDemo/button"), {0.5f, 0.5f},
+    Button& play = UiFactory::ButtonWithImage(canvas, "PlayButton", UiArt("button"), {0.5f, 0.5f},
                                               {60, 170}, {360, 128});
     Label& caption = UiFactory::Text(play.gameObject(), "Caption", "Play", 60, {0.5f, 0.5f}, {0, 6}, {320, 110}, kCloud);
     caption.bold = true;
     play.gameObject().AddComponent<PressScale>(1.1f);
-    Handle<UiDemoController> c = &ctl;
-    play.onClick.AddListener([c] {
-        if (c) c->OnPlayTapped();
-    });
+    kit::Bind(play.onClick, ctl, &UiDemoController::OnPlayTapped);
     Label& taps = UiFactory::Text(canvas, "TapsText", "Taps: 0", 48, {0.5f, 0.5f}, {60, 60}, {400, 70}, kInk);
     ctl.tapsText = &taps;
 
     // A switch: the grey pill underneath, the green one fading in while it is on.
-    Toggle& music = UiFactory::ToggleWithImages(canvas, "MusicToggle", Sprites::Load("UiDemo/switch_off"),
-                                                Sprites::Load("UiDemo/switch_on"), {0.5f, 0.5f}, {520, 170},
+    Toggle& music = UiFactory::ToggleWithImages(canvas, "MusicToggle", UiArt("switch_off"),
+                                                UiArt("switch_on"), {0.5f, 0.5f}, {520, 170},
                                                 {176, 96});
     Label& musicText = UiFactory::Text(canvas, "MusicText", "Music: on", 48, {0.5f, 0.5f}, {520, 60}, {360, 70}, kInk);
     ctl.musicText = &musicText;
-    music.onValueChanged.AddListener([c](bool on) {
-        if (c) c->OnMusicToggled(on);
-    });
+    kit::Bind(music.onValueChanged, ctl, &UiDemoController::OnMusicToggled);
     music.SetIsOnWithoutNotify(true);
 
     // A wheel that turns slowly while idle, and a timer sweeping down beside it.
-    Image& wheel = UiFactory::Picture(canvas, "Wheel", Sprites::Load("UiDemo/wheel"), {1, 1}, {-170, -170}, {256, 256});
+    Image& wheel = UiFactory::Picture(canvas, "Wheel", UiArt("wheel"), {1, 1}, {-170, -170}, {256, 256});
     auto turn = std::make_shared<AnimationClip>(12.0f, true);
     turn->Rotation(0, 0).Rotation(12, -360);
     auto& anim = wheel.gameObject().AddComponent<Animator>();
     anim.AddState("WheelButtonIdle", turn);
     anim.defaultState = "WheelButtonIdle";
-    SpritePtr disc = Sprites::Load("UiDemo/disc");
+    SpritePtr disc = UiArt("disc");
     Image& timerBack = UiFactory::Picture(canvas, "TimerBack", disc, {1, 1}, {-170, -430}, {170, 170},
                                           kInk.WithAlpha(0.25f));
     Image& timer = UiFactory::Picture(timerBack.gameObject(), "Timer", disc, {0.5f, 0.5f}, {0, 0}, {150, 150},
-                                      Color::Hex(0xF15BB5));
+                                      look::kBerry);
     timer.fillMethod = ImageFill::Radial360;
     timer.fillOrigin = 2;
     ctl.timerImage = &timer;
-    UiFactory::Picture(timerBack.gameObject(), "Icon", Sprites::Load("Demo/coin"), {0.5f, 0.5f}, {0, 0}, {84, 84});
+    UiFactory::Picture(timerBack.gameObject(), "Icon", DemoArt("coin"), {0.5f, 0.5f}, {0, 0}, {84, 84});
 }
 
 void BuildTiles(GameObject& canvas) {
@@ -191,7 +185,7 @@ void BuildTiles(GameObject& canvas) {
     lg->padding = {24, 24, 0, 0};
     const char* pictures[] = {"Demo/coin", "Demo/crate", "Demo/bubble", "Demo/flag", "UiDemo/wheel"};
     const char* names[] = {"Coin", "Crate", "Bubble", "Flag", "Wheel"};
-    SpritePtr tileSprite = Sprites::Load("UiDemo/tile");
+    SpritePtr tileSprite = UiArt("tile");
     for (int i = 0; i < 10; ++i) {
         Button& tile = UiFactory::ButtonWithImage(content, "Tile", tileSprite, {0.5f, 0.5f}, {0, 0}, {200, 220});
         tile.gameObject().AddComponent<PressScale>(1.1f);

@@ -7,6 +7,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiBind.h"
+#include "game/core/Palette.h"
 #include "game/core/TextKeys.h"
 #include "game/core/Utilities.h"
 #include "game/services/LocalLeaderboard.h"
@@ -15,11 +17,11 @@
 namespace rovanta {
 namespace {
 
-// Colours of the palette: ink for the dimmer and the window, cloud for text, tangerine for buttons.
-constexpr rv::Color kDim = rv::Color::Hex(0x2B2D42, 0.6f);
-constexpr rv::Color kWindow = rv::Color::Hex(0x2B2D42, 0.95f);
-constexpr rv::Color kText = rv::Color::Hex(0xFFFFFF);
-constexpr rv::Color kButton = rv::Color::Hex(0xFF9F1C);
+// Ink for the dimmer and the window, cloud for text, tangerine for buttons.
+constexpr rv::Color kDim = look::kInk.WithAlpha(0.6f);
+constexpr rv::Color kWindow = look::kInk.WithAlpha(0.95f);
+constexpr rv::Color kText = look::kCloud;
+constexpr rv::Color kButton = look::kTangerine;
 // Window size on the 1920 x 1080 layout.
 constexpr rv::Vec2 kWindowSize{900, 620};
 
@@ -78,9 +80,7 @@ LeaderboardScreen& LeaderboardScreen::Open(rv::World& world) {
     close.AddComponent<rv::Image>(nullptr, kButton);
     auto& button = close.AddComponent<rv::Button>();
     screen.closeLabel = &AddLabel(world, "Text", close, "", 48, {0, 0}, {280, 90});
-    button.onClick.AddListener([h = rv::Handle<LeaderboardScreen>(screen)] {
-        if (LeaderboardScreen* s = h.Get()) s->Close();
-    });
+    rv::Bind(button.onClick, screen, &LeaderboardScreen::Close);
 
     screen.Refresh();
     gOpen = &screen;

@@ -8,12 +8,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/Palette.h"
 
 namespace rovanta {
 namespace {
 rv::Handle<ShareNotice> gCurrent;
 // Ink at 85 % behind cloud-white text, as a strip near the bottom of the 1920 x 1080 layout.
-constexpr rv::Color kBack = rv::Color::Hex(0x2B2D42, 0.85f);
+constexpr rv::Color kBack = look::kInk.WithAlpha(0.85f);
 constexpr rv::Vec2 kSize{760, 110};
 constexpr float kBottomMargin = 60;
 

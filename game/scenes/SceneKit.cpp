@@ -1,0 +1,41 @@
+#include "game/scenes/SceneKit.h"
+
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
+#include "game/audio/MusicBox.h"
+#include "game/services/SocialBox.h"
+
+namespace rovanta::kit {
+
+rv::Camera& AddMainCamera(rv::World& world, const CameraSettings& settings) {
+    rv::GameObject& go = world.CreateObject("Main Camera");
+    go.SetTag("MainCamera");
+    rv::Camera& cam = go.AddComponent<rv::Camera>();
+    cam.orthographicSize = settings.orthographicSize;
+    cam.backgroundColor = settings.background;
+    go.transform().SetPosition({settings.position.x, settings.position.y, -10});
+    return cam;
+}
+
+void AddProcessObjects(rv::World& world) {
+    MusicBox::AddToScene(world);
+    world.CreateObject("SocialBox").AddComponent<SocialBox>();
+}
+
+rv::SpritePtr ArtFolder::operator()(std::string_view name) const {
+    std::string path(folder_);
+    path += '/';
+    path += name;
+    return rv::Sprites::Load(path);
+}
+
+rv::SpritePtr ArtFolder::Sized(std::string_view name, rv::Vec2 size, rv::Vec2 pivot, uint32_t placeholderRgba) const {
+    rv::SpritePtr s = (*this)(name);
+    if (!s) return rv::Sprite::CreateSized(rv::Texture::Solid(2, 2, placeholderRgba), size, {}, pivot);
+    return rv::Sprite::CreateSized(s->texture(), s->worldSize(), s->rect(), pivot);
+}
+
+}  // namespace rovanta::kit

@@ -1,0 +1,65 @@
+#pragma once
+// What every scene is built from: its camera, the process-wide objects, its folder of drawings, and
+// buttons bound to a controller's handlers. A scene's Build reads as a list of what it holds:
+//
+//   kit::AddMainCamera(w, {.background = look::kSea});
+//   kit::AddProcessObjects(w);
+//   const kit::ArtFolder art{"Ferry Scene"};
+//   kit::Bind(button.onClick, ctl, &FerryController::OnHomeButtonTap);
+//
+// Contents
+//   CameraSettings      the main camera's view: half-height and position in world units, background
+//   AddMainCamera       the camera object "Main Camera", tagged "MainCamera"
+//   AddProcessObjects   the music box and the social box, which every playable scene holds once
+//   ArtFolder           loads "<folder>/<name>" drawings; Sized() stands a flat box in for a missing one
+//   Bind                a control's event calls a controller's member function while both live
+//   BindPressRelease    a button's press and release call two handlers with the button's object
+#include <cstdint>
+#include <string_view>
+
+#include "engine/core/Math.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/UiBind.h"
+#include "game/core/Palette.h"
+
+namespace rv {
+class World;
+}  // namespace rv
+
+namespace rovanta::kit {
+
+/// The main camera of a scene. The defaults frame the 19.2 x 10.8 reference view with its
+/// bottom-left corner at the world's origin.
+struct CameraSettings {
+    float orthographicSize = 5.4f;        ///< half the view's height, world units
+    rv::Color background = look::kSky;    ///< cleared to where nothing is drawn
+    rv::Vec2 position{9.6f, 5.4f};        ///< the view's centre, world units (the camera stands at z -10)
+};
+
+/// Creates "Main Camera" (tag "MainCamera") with the camera `settings` describe.
+rv::Camera& AddMainCamera(rv::World& world, const CameraSettings& settings = {});
+
+/// Adds the music box and the social box ("MusicBox", "SocialBox"): the one music player and the one
+/// social service of the process, each rebuilt with the scene and keeping its state across scenes.
+void AddProcessObjects(rv::World& world);
+
+/// A folder of the asset root whose drawings a scene loads by name.
+class ArtFolder {
+public:
+    constexpr explicit ArtFolder(const char* folder) : folder_(folder) {}
+    /// "<folder>/<name>"; nullptr (its load logged once) when the drawing is missing.
+    rv::SpritePtr operator()(std::string_view name) const;
+    /// The drawing with its pivot set to `pivot` (0..1 of its size). While it is missing, a flat box of
+    /// `size` world units in `placeholderRgba` stands in, so the scene keeps its proportions.
+    rv::SpritePtr Sized(std::string_view name, rv::Vec2 size, rv::Vec2 pivot, uint32_t placeholderRgba) const;
+
+private:
+    const char* folder_;
+};
+
+/// The binder: `kit::Bind(button.onClick, ctl, &Controller::OnTap)`; see engine/ui/UiBind.h.
+using rv::Bind;
+using rv::BindPressRelease;
+
+}  // namespace rovanta::kit
