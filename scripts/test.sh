@@ -3,6 +3,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+# Includes point one way (app -> game -> engine -> libraries); the self-test makes sure the check bites.
+python3 scripts/check_layers.py
+python3 scripts/check_layers.py --self-test
 jobs=$(nproc)
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs"
