@@ -18,7 +18,9 @@ const char* UsageText() {
            "  --screenshot FILE            save the last frame as PNG at exit (works headless)\n"
            "  --stats                      at exit print one JSON line of figures\n"
            "  --offline                    the leaderboard service cannot sign in\n"
-           "  --assets DIR                 load packaged resources from DIR\n";
+           "  --assets DIR                 load packaged resources from DIR\n"
+           "  --version                    print the version and exit\n"
+           "  --help, -h                   print this help and exit\n";
 }
 
 namespace {
@@ -45,6 +47,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
         };
         if (a == "--help" || a == "-h") {
             out.help = true;
+        } else if (a == "--version") {
+            out.version = true;
         } else if (a == "--headless") {
             out.run.headless = true;
         } else if (a == "--stats") {

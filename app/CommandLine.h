@@ -19,6 +19,7 @@ struct CommandLine {
     std::string dataDir;      // empty: the default data folder
     std::string assetDir;     // empty: beside the executable
     bool help = false;
+    bool version = false;
 };
 
 /// Parses argv. On a bad argument returns false and sets `error`.

@@ -15,18 +15,27 @@
 #include "engine/core/World.h"
 #include "engine/platform/EngineSystems.h"
 #include "game/Game.h"
+#include "game/Version.h"
 
 namespace {
-// Packaged assets sit beside the executable in the build tree (build/assets).
-std::string DefaultAssetDir(const char* argv0) {
-    char buf[PATH_MAX];
-    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-    std::filesystem::path exe = n > 0 ? std::filesystem::path(std::string(buf, size_t(n))) : std::filesystem::path(argv0);
-    for (auto dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
-        if (std::filesystem::is_directory(dir / "assets")) return (dir / "assets").string();
-        if (dir == dir.root_path()) break;
+// Where the packaged resources are, for a binary at `exe`: an installed game keeps them at
+// ROVANTA_INSTALLED_ASSET_DIR from its bin folder (../share/rovanta), a build keeps them beside the
+// folder of the executable (build/app/rovanta, build/assets). Empty when neither holds them.
+std::string FindAssetDir(const std::filesystem::path& exe, std::string& searched) {
+    const std::filesystem::path bin = exe.parent_path();
+    for (const std::filesystem::path& dir : {bin / ROVANTA_INSTALLED_ASSET_DIR, bin.parent_path() / "assets"}) {
+        std::error_code ec;
+        const std::filesystem::path found = std::filesystem::weakly_canonical(dir, ec);
+        if (!ec && std::filesystem::is_directory(found / "Localization", ec)) return found.string();
+        searched += (searched.empty() ? "" : ", ") + dir.lexically_normal().string();
     }
-    return "assets";
+    return {};
+}
+
+std::filesystem::path ExecutablePath(const char* argv0) {
+    char buf[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    return n > 0 ? std::filesystem::path(std::string(buf, size_t(n))) : std::filesystem::absolute(argv0);
 }
 }  // namespace
 
@@ -41,14 +50,28 @@ int main(int argc, char** argv) {
         std::fputs(rovanta::UsageText(), stdout);
         return 0;
     }
+    if (cl.version) {
+        std::printf("rovanta %s\n", rovanta::kVersion);
+        return 0;
+    }
+    std::string assetDir = cl.assetDir;
+    if (assetDir.empty()) {
+        std::string searched;
+        assetDir = FindAssetDir(ExecutablePath(argv[0]), searched);
+        if (assetDir.empty()) {
+            std::fprintf(stderr, "rovanta: the game's resources are not installed (looked in %s); name them with --assets DIR\n",
+                         searched.c_str());
+            return 2;
+        }
+    }
     ::umask(077);  // progress, logs and analytics are the player's own
     rv::paths::SetDataDir(cl.dataDir.empty() ? rv::paths::DefaultDataDir() : cl.dataDir);
     rv::log::SetFile(rv::paths::DataFile("log.txt"));
-    rv::paths::SetAssetRoot(cl.assetDir.empty() ? DefaultAssetDir(argv[0]) : cl.assetDir);
+    rv::paths::SetAssetRoot(assetDir);
     if (cl.hasSeed) rv::random::Seed(cl.seed);
     rv::Input::SetPlatform(cl.platform);
-    RV_LOG_INFO("APP", "start: data %s, assets %s, platform %s", rv::paths::DataDir().c_str(),
-                rv::paths::AssetRoot().c_str(), rv::Input::PlatformName(cl.platform));
+    RV_LOG_INFO("APP", "Rovanta %s start: data %s, assets %s, platform %s", rovanta::kVersion,
+                rv::paths::DataDir().c_str(), rv::paths::AssetRoot().c_str(), rv::Input::PlatformName(cl.platform));
 
     // Headless runs never open a sound card; the mixer runs on the dummy output instead.
     rv::AudioDevice::SetHeadless(cl.run.headless);

@@ -2,11 +2,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/FatalSignalReport.h"
+#include "game/Version.h"
 
 namespace rovanta {
 
 bool CrashReporter::Initialize(const std::string& reportPath) {
-    const rv::FatalSignalReport::Status status = rv::FatalSignalReport::Install(reportPath, "Rovanta crashed");
+    const rv::FatalSignalReport::Status status = rv::FatalSignalReport::Install(reportPath, std::string("Rovanta ") + kVersion + " crashed");
     if (!status.ok)
         RV_LOG_ERROR("CRASH", "crash reporter not started: status %d (%s)", status.code, status.reason.c_str());
     return status.ok;

@@ -1,6 +1,6 @@
 #pragma once
 // The crash reporter: when the game dies of a fatal signal (SIGSEGV, SIGABRT, SIGFPE, SIGBUS, SIGILL)
-// it writes a short report (the signal and a backtrace) to crash.txt in the data folder, then lets
+// it writes a short report (the version, the signal, a backtrace) to crash.txt in the data folder, then lets
 // the signal take its course, so the system still sees the crash.
 #include <string>
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "game/Version.h"
 #include "game/services/CrashReporter.h"
 #include "tests/support/Fixtures.h"
 
@@ -32,6 +33,7 @@ TEST(CrashReporterDeathTest, AFatalSignalLeavesAReportAndStillKills) {
             ::testing::KilledBySignal(sig), "");
         const std::string text = ReadAll(report);
         EXPECT_NE(text.find("signal: " + std::to_string(sig)), std::string::npos) << text;
+        EXPECT_EQ(text.rfind(std::string("Rovanta ") + kVersion + " crashed\n", 0), 0u) << text;
         EXPECT_NE(text.find("backtrace:\n"), std::string::npos) << text;
         // Some frame names the test binary.
         EXPECT_NE(text.find("game_services_tests"), std::string::npos) << text;
