@@ -15,7 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/EngineSystems.h"
 #include "game/Game.h"
-#include "game/Version.h"
+#include "game/core/Version.h"
 
 namespace {
 // Where the packaged resources are, for a binary at `exe`: an installed game keeps them at

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/FatalSignalReport.h"
-#include "game/Version.h"
+#include "game/core/Version.h"
 
 namespace rovanta {
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "game/Version.h"
+#include "game/core/Version.h"
 #include "game/services/CrashReporter.h"
 #include "tests/support/Fixtures.h"
 
