@@ -1,0 +1,86 @@
+// The did-you-know message panel as the shop and the gift scene use it, played through the input
+// layer: it pops in with its fact, its button closes it (or leaves for the remembered scene), and its
+// face goes down while pressed.
+#include <gtest/gtest.h>
+
+#include "engine/ui/UiFactory.h"
+#include "game/core/Constants.h"
+#include "game/shop/DidYouKnowMessageController.h"
+#include "tests/game/menus/ScreenTest.h"
+
+namespace rovanta {
+namespace {
+
+using namespace rv;
+
+void BuildScreen(World& w) {
+    MusicBox::AddToScene(w);
+    GameObject& canvas = UiFactory::Canvas(w, "Screen", 10);
+    canvas.AddComponent<CanvasGroup>();
+    DidYouKnowMessageController::AddToCanvas(canvas);
+}
+
+class DidYouKnowMessage : public test::ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        world->RegisterScene("ScreenA", &BuildScreen);
+        world->RegisterScene(Constants::MainScene, &BuildScreen);
+        world->LoadSceneNow("ScreenA");
+        Frames(2);
+    }
+    DidYouKnowMessageController& Message() {
+        return *Object("Screen/DidYouKnowMessagePanel").GetComponent<DidYouKnowMessageController>();
+    }
+    static constexpr const char* kPanel = "Screen/DidYouKnowMessagePanel";
+    static constexpr const char* kButton = "Screen/DidYouKnowMessagePanel/Card/OkButton";
+};
+
+TEST_F(DidYouKnowMessage, PopsInWithItsFactAndClosesOnItsButton) {
+    EXPECT_FLOAT_EQ(AlphaOf(kPanel), 0);
+    EXPECT_FALSE(Object(kPanel).GetComponent<CanvasGroup>()->blocksRaycasts);
+    EXPECT_EQ(TextOf("Screen/DidYouKnowMessagePanel/Card/OkButton/Face/Text"), "OK");
+
+    Message().ShowWithMessage("Ice floats.");
+    EXPECT_TRUE(Message().isShowing);
+    Seconds(0.3f);
+    EXPECT_FLOAT_EQ(AlphaOf(kPanel), 1);
+    EXPECT_FLOAT_EQ(ScaleOf(kPanel), 1);
+    EXPECT_EQ(TextOf("Screen/DidYouKnowMessagePanel/Card/Text"), "Ice floats.");
+    EXPECT_EQ(TextOf("Screen/DidYouKnowMessagePanel/Card/OkButton/Face/Text"), "Got it!");
+
+    TapOn(kButton);
+    EXPECT_FALSE(Message().isShowing);
+    EXPECT_FALSE(Object(kPanel).GetComponent<CanvasGroup>()->interactable);
+    Seconds(0.3f);
+    EXPECT_FLOAT_EQ(AlphaOf(kPanel), 0);
+    EXPECT_EQ(world->ActiveSceneName(), "ScreenA");
+}
+
+TEST_F(DidYouKnowMessage, InTheGiftSceneItsButtonLeavesForTheRememberedScene) {
+    Utilities::UpdatePreviousSceneName(Constants::MainScene);
+    Message().goPreviouseSceneOnTap = true;
+    Message().ShowWithMessage("Ice floats.");
+    Seconds(0.3f);
+    TapOn(kButton);
+    Frames(1);
+    EXPECT_EQ(world->ActiveSceneName(), Constants::MainScene);
+}
+
+TEST_F(DidYouKnowMessage, ItsFaceGoesDownWhilePressedAndBackUpOnRelease) {
+    Message().ShowWithMessage("Ice floats.");
+    Seconds(0.3f);
+    GameObject& face = Object("Screen/DidYouKnowMessagePanel/Card/OkButton/Face");
+    const float up = face.transform().localPosition().y;
+    EXPECT_GT(up, 0);
+    const Vec2 at = Centre(kButton);
+    Feed([&] { Input::FingerDown(0, at); });
+    Seconds(0.15f);
+    EXPECT_NEAR(face.transform().localPosition().y, 0, 1e-3);
+    Feed([&] { Input::FingerUp(0, at); });
+    Seconds(0.15f);
+    EXPECT_NEAR(face.transform().localPosition().y, up, 1e-3);
+}
+
+}  // namespace
+}  // namespace rovanta
