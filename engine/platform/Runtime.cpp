@@ -2,32 +2,32 @@
 
 #include <sys/resource.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <thread>
-#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Backend.h"
+#include "engine/platform/FrameTimeRecord.h"
 
 namespace rv {
 namespace {
 bool gQuit = false;
 
-double Percentile(std::vector<float>& v, double p) {
-    if (v.empty()) return 0;
-    size_t k = size_t(p * double(v.size() - 1) + 0.5);
-    std::nth_element(v.begin(), v.begin() + long(k), v.end());
-    return v[k];
-}
-
 long PeakRssKb() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss;  // kilobytes on Linux
+}
+
+// The process's own CPU time (user and system, every thread: the mixer's too), in seconds.
+double CpuSeconds() {
+    timespec t{};
+    if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t) != 0) return 0;
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 }  // namespace
 
@@ -39,8 +39,7 @@ int Run(World& world, const RunOptions& options, const RunHooks& hooks, RunFigur
     std::unique_ptr<Backend> backend = MakeBackend(options);
     if (!backend) return 1;
 
-    std::vector<float> frameUs;
-    frameUs.reserve(options.frames > 0 ? size_t(options.frames) : 4096);
+    FrameTimeRecord frameUs;
     const auto wallStart = Clock::now();
     auto last = wallStart;
     long frames = 0;
@@ -62,10 +61,11 @@ int Run(World& world, const RunOptions& options, const RunHooks& hooks, RunFigur
         world.Step(dt);
         const bool lastFrame = options.frames >= 0 && frames + 1 >= options.frames;
         backend->Draw(world, lastFrame);
-        const auto workEnd = Clock::now();
-        frameUs.push_back(std::chrono::duration<float, std::micro>(workEnd - frameStart).count());
-        ++frames;
+        // A frame's work ends when it is on screen: the software renderer does much of its drawing
+        // inside the present.
         backend->Present();
+        frameUs.Add(std::chrono::duration<float, std::micro>(Clock::now() - frameStart).count());
+        ++frames;
         // The moment the player first sees the game: start-up time is measured up to this line.
         if (frames == 1) RV_LOG_INFO("PLATFORM", "first frame presented");
 
@@ -89,10 +89,10 @@ int Run(World& world, const RunOptions& options, const RunHooks& hooks, RunFigur
     f.frames = frames;
     f.gameSeconds = Time::TimeSinceStart();
     f.wallSeconds = std::chrono::duration<double>(Clock::now() - wallStart).count();
-    std::vector<float> sorted = frameUs;
-    f.frameUsP50 = Percentile(sorted, 0.5);
-    f.frameUsP99 = Percentile(sorted, 0.99);
-    f.frameUsMax = sorted.empty() ? 0 : *std::max_element(sorted.begin(), sorted.end());
+    f.frameUsP50 = frameUs.Percentile(0.5);
+    f.frameUsP99 = frameUs.Percentile(0.99);
+    f.frameUsMax = frameUs.Max();
+    f.cpuSeconds = CpuSeconds();
     f.peakRssKb = PeakRssKb();
     if (figuresOut) *figuresOut = f;
 
@@ -100,9 +100,10 @@ int Run(World& world, const RunOptions& options, const RunHooks& hooks, RunFigur
         std::string extra = hooks.extraStats ? hooks.extraStats() : std::string();
         std::printf(
             "{\"stats\":true,\"frames\":%ld,\"game_seconds\":%.3f,\"wall_seconds\":%.3f,\"frames_per_second\":%.1f,"
-            "\"frame_us_p50\":%.1f,\"frame_us_p99\":%.1f,\"frame_us_max\":%.1f%s,\"peak_rss_kb\":%ld}\n",
+            "\"frame_us_p50\":%.1f,\"frame_us_p99\":%.1f,\"frame_us_max\":%.1f,\"cpu_seconds\":%.3f%s,"
+            "\"peak_rss_kb\":%ld}\n",
             f.frames, f.gameSeconds, f.wallSeconds, f.wallSeconds > 0 ? double(f.frames) / f.wallSeconds : 0.0,
-            f.frameUsP50, f.frameUsP99, f.frameUsMax, extra.c_str(), f.peakRssKb);
+            f.frameUsP50, f.frameUsP99, f.frameUsMax, f.cpuSeconds, extra.c_str(), f.peakRssKb);
         std::fflush(stdout);
     }
     backend.reset();

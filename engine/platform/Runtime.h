@@ -32,7 +32,8 @@ struct RunHooks {
 struct RunFigures {
     long frames = 0;
     double gameSeconds = 0, wallSeconds = 0;
-    double frameUsP50 = 0, frameUsP99 = 0, frameUsMax = 0;
+    double frameUsP50 = 0, frameUsP99 = 0, frameUsMax = 0;  // whole frames, present included
+    double cpuSeconds = 0;                                  // the process's CPU time at the end
     long peakRssKb = 0;
 };
 
