@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -23,10 +25,12 @@ constexpr const char* kCreateSchema =
     "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
     "PRAGMA user_version = 1;";
 
-bool FileExists(const std::string& path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0;
-}
+// How long SQLite may wait for a file another program holds. At start-up a little; during play
+// not at all, since every coin is saved on the main thread (a save that cannot be made now is kept
+// for the next); at exit a moment, so the last changes have their best chance.
+constexpr int kOpenWaitMs = 100;
+constexpr int kPlayWaitMs = 0;
+constexpr int kCloseWaitMs = 500;
 
 // A view's text for binding; an empty view may carry a null pointer, which SQLite would bind as NULL.
 const char* TextOf(std::string_view v) { return v.data() ? v.data() : ""; }
@@ -35,17 +39,19 @@ void BindText(sqlite3_stmt* s, int index, std::string_view v) {
     sqlite3_bind_text(s, index, TextOf(v), int(v.size()), SQLITE_STATIC);
 }
 
-// Steps a statement that returns no rows, then resets it. False on failure (logged).
-bool StepDone(sqlite3* db, sqlite3_stmt* s, const char* what) {
+// Steps a statement that returns no rows, then resets it. False on failure (the caller reports).
+bool StepDone(sqlite3_stmt* s) {
     const int rc = sqlite3_step(s);
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
-    if (rc != SQLITE_DONE) {
-        RV_LOG_ERROR("STORE", "%s failed: %s", what, sqlite3_errmsg(db));
-        return false;
-    }
-    return true;
+    return rc == SQLITE_DONE;
 }
+
+bool Quiet(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+// Only these say the file itself is bad; every other error (I/O, permission, read-only, locked,
+// full) is about where it lies or who holds it, and the file is kept.
+bool IsDamage(int rc) { return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB; }
 
 std::string UtcStamp() {
     std::time_t now = std::time(nullptr);
@@ -56,22 +62,57 @@ std::string UtcStamp() {
     return buf;
 }
 
+bool Exists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+// "file:" URI of a path, for SQLite's immutable read of a file nobody may lock.
+std::string ImmutableUri(const std::string& path) {
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            uri += hex;
+        } else {
+            uri.push_back(char(c));
+        }
+    }
+    return uri + "?mode=ro&immutable=1";
+}
+
 }  // namespace
+
+bool IsPlainTableName(const std::string& name) {
+    if (name.empty() || name == "prefs") return false;
+    for (char c : name)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
+    return true;
+}
 
 PrefsStore::~PrefsStore() { Close(); }
 
 bool PrefsStore::Open(const std::string& path) {
     Close();
+    notSavedReason_.clear();
     OpenResult r = OpenFile(path);
     if (r == OpenResult::Damaged) r = OpenFile(path);  // OpenFile moved the bad file aside
     if (r == OpenResult::Ok) {
+        sqlite3_busy_timeout(db_, kPlayWaitMs);
         path_ = path;
         return true;
     }
     CloseConnection();
-    RV_LOG_ERROR("STORE", "cannot open %s; progress is kept in memory for this run only", path.c_str());
-    if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
-        !Exec(kCreateSchema) || !PrepareStatements()) {
+    if (r == OpenResult::Unwritable) {
+        RV_LOG_ERROR("STORE", "progress cannot be saved this run (%s): playing from a copy in memory of %s, "
+                     "which is left as it is and tried again at the next start",
+                     notSavedReason_.c_str(), path.c_str());
+    } else {
+        RV_LOG_ERROR("STORE", "progress is kept in memory for this run only (%s): %s", notSavedReason_.c_str(),
+                     path.c_str());
+    }
+    if (!OpenInMemory(r == OpenResult::Unwritable ? path : std::string())) {
         RV_LOG_ERROR("STORE", "cannot make an in-memory store either");
         CloseConnection();
     }
@@ -79,37 +120,35 @@ bool PrefsStore::Open(const std::string& path) {
 }
 
 PrefsStore::OpenResult PrefsStore::OpenFile(const std::string& path) {
+    auto unwritable = [&](std::string why) {
+        notSavedReason_ = std::move(why);
+        CloseConnection();
+        return OpenResult::Unwritable;
+    };
+    auto damaged = [&](const std::string& why) {
+        CloseConnection();
+        if (MoveAside(path, why.c_str())) return OpenResult::Damaged;
+        notSavedReason_ = "a damaged store that cannot be moved aside";
+        return OpenResult::Failed;
+    };
+
+    struct stat st;
+    const bool existed = ::stat(path.c_str(), &st) == 0;
+    if (existed && !S_ISREG(st.st_mode)) return damaged("not a file");
     // Made here, not by SQLite, so that it is the player's own from the first byte; SQLite gives its
     // journal files the database file's permissions.
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {
         const int err = errno;
-        if (FileExists(path)) {
-            MoveAside(path, std::strerror(err));
-            return OpenResult::Damaged;
-        }
-        RV_LOG_ERROR("STORE", "cannot make %s: %s", path.c_str(), std::strerror(err));
+        if (existed) return unwritable(std::strerror(err));
+        notSavedReason_ = std::string("cannot make the file: ") + std::strerror(err);
         return OpenResult::Failed;
     }
     ::close(fd);
 
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-        RV_LOG_ERROR("STORE", "cannot open %s: %s", path.c_str(), db_ ? sqlite3_errmsg(db_) : "out of memory");
-        return OpenResult::Failed;
-    }
-    // Another copy of the game may be in the middle of a save.
-    sqlite3_busy_timeout(db_, 2000);
-
-    auto damaged = [&](const char* reason) {
-        const std::string why = reason;  // the message belongs to the connection about to close
-        CloseConnection();
-        MoveAside(path, why.c_str());
-        return OpenResult::Damaged;
-    };
-    auto isDamage = [](int rc) {
-        return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT || rc == SQLITE_IOERR || rc == SQLITE_CANTOPEN ||
-               rc == SQLITE_PERM || rc == SQLITE_READONLY;
-    };
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+        return unwritable(db_ ? sqlite3_errmsg(db_) : "out of memory");
+    sqlite3_busy_timeout(db_, kOpenWaitMs);
 
     // Read only, so that a file that is not ours is moved aside exactly as it was. A file that is not
     // a database at all fails here.
@@ -126,45 +165,96 @@ PrefsStore::OpenResult PrefsStore::OpenFile(const std::string& path) {
     }
     sqlite3_finalize(check);
     if (rc != SQLITE_OK) {
-        if (isDamage(rc)) return damaged(sqlite3_errmsg(db_));
-        RV_LOG_ERROR("STORE", "cannot check %s: %s", path.c_str(), sqlite3_errmsg(db_));
-        CloseConnection();
-        return OpenResult::Failed;
+        const std::string why = sqlite3_errmsg(db_);
+        return IsDamage(rc) ? damaged(why) : unwritable(why);
     }
-    if (verdict != "ok") return damaged(("integrity check: " + verdict).c_str());
+    if (verdict != "ok") return damaged("integrity check: " + verdict);
 
     int version = -1, objects = -1;
     sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT (SELECT user_version FROM pragma_user_version), "
-                                "(SELECT count(*) FROM sqlite_schema)", -1, &s, nullptr) == SQLITE_OK &&
-        sqlite3_step(s) == SQLITE_ROW) {
+    rc = sqlite3_prepare_v2(db_, "SELECT (SELECT user_version FROM pragma_user_version), "
+                                 "(SELECT count(*) FROM sqlite_schema)", -1, &s, nullptr);
+    if (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
         version = sqlite3_column_int(s, 0);
         objects = sqlite3_column_int(s, 1);
+        rc = SQLITE_OK;
     }
     sqlite3_finalize(s);
+    if (rc != SQLITE_OK) {
+        const std::string why = sqlite3_errmsg(db_);
+        return IsDamage(rc) ? damaged(why) : unwritable(why);
+    }
     if (version != 0 || objects != 0) {
         if (version != kSchemaVersion) return damaged("not a preference store of this game");
         if (!PrepareStatements()) return damaged("the preference table has another layout");
     }
 
-    if (sqlite3_exec(db_, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        RV_LOG_ERROR("STORE", "cannot use %s: %s", path.c_str(), sqlite3_errmsg(db_));
-        CloseConnection();
-        return OpenResult::Failed;
+    // The mode comes back as a row; a folder that takes no journal leaves the old mode in place.
+    std::string mode;
+    rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode = WAL", -1, &s, nullptr);
+    if (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+        const unsigned char* t = sqlite3_column_text(s, 0);
+        mode = t ? reinterpret_cast<const char*>(t) : "";
+        rc = SQLITE_OK;
     }
+    const std::string modeError = rc == SQLITE_OK ? "" : sqlite3_errmsg(db_);
+    sqlite3_finalize(s);
+    if (rc != SQLITE_OK) return unwritable(modeError);
+    if (mode != "wal") return unwritable("no journal can be kept beside it");
     // In WAL mode NORMAL makes a commit survive a crash of the game without a flush to disk.
-    sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+    Quiet(db_, "PRAGMA synchronous = NORMAL");
     if (version == 0 && objects == 0) {
-        if (!Exec(kCreateSchema)) {
-            CloseConnection();
-            return OpenResult::Failed;
-        }
+        if (!Quiet(db_, kCreateSchema)) return unwritable(sqlite3_errmsg(db_));
         if (!PrepareStatements()) {
+            notSavedReason_ = sqlite3_errmsg(db_);
             CloseConnection();
             return OpenResult::Failed;
         }
     }
     return OpenResult::Ok;
+}
+
+bool PrefsStore::OpenInMemory(const std::string& copyOf) {
+    if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        return false;
+    bool copied = false;
+    if (!copyOf.empty()) {
+        // Read as it stands; when even a shared lock cannot be had (another program holds the file,
+        // no journal index can be made beside it), read it as a file nobody changes.
+        auto openSource = [](const std::string& name, int flags) -> sqlite3* {
+            sqlite3* src = nullptr;
+            if (sqlite3_open_v2(name.c_str(), &src, flags, nullptr) == SQLITE_OK) {
+                sqlite3_busy_timeout(src, kOpenWaitMs);
+                if (Quiet(src, "SELECT count(*) FROM sqlite_schema")) return src;
+            }
+            sqlite3_close_v2(src);
+            return nullptr;
+        };
+        sqlite3* src = openSource(copyOf, SQLITE_OPEN_READONLY);
+        if (!src) src = openSource(ImmutableUri(copyOf), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+        if (src) {
+            sqlite3_backup* b = sqlite3_backup_init(db_, "main", src, "main");
+            copied = b && sqlite3_backup_step(b, -1) == SQLITE_DONE;
+            sqlite3_backup_finish(b);
+            sqlite3_close_v2(src);
+        }
+        sqlite3_stmt* s = nullptr;
+        int version = -1;
+        if (copied && sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &s, nullptr) == SQLITE_OK &&
+            sqlite3_step(s) == SQLITE_ROW)
+            version = sqlite3_column_int(s, 0);
+        sqlite3_finalize(s);
+        copied = copied && version == kSchemaVersion && PrepareStatements();
+        if (copied) {
+            RV_LOG_INFO("STORE", "read the stored progress into memory");
+            return true;
+        }
+        RV_LOG_ERROR("STORE", "the stored progress cannot be read either; this run starts afresh");
+        CloseConnection();
+        if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+            return false;
+    }
+    return Quiet(db_, kCreateSchema) && PrepareStatements();
 }
 
 bool PrefsStore::PrepareStatements() {
@@ -202,28 +292,34 @@ void PrefsStore::CloseConnection() {
     db_ = nullptr;
 }
 
-void PrefsStore::MoveAside(const std::string& path, const char* reason) {
+bool PrefsStore::MoveAside(const std::string& path, const char* reason) {
     std::string target = path + ".damaged-" + UtcStamp();
-    for (int n = 1; FileExists(target); ++n) target = path + ".damaged-" + UtcStamp() + "-" + std::to_string(n);
+    for (int n = 1; Exists(target); ++n) target = path + ".damaged-" + UtcStamp() + "-" + std::to_string(n);
     if (std::rename(path.c_str(), target.c_str()) != 0) {
-        // Still in the way: remove it so the game can start at all.
-        RV_LOG_ERROR("STORE", "%s is damaged (%s) and cannot be moved aside (%s); removing it", path.c_str(), reason,
-                     std::strerror(errno));
-        std::remove(path.c_str());
-    } else {
-        RV_LOG_WARN("STORE", "%s is damaged (%s); moved aside to %s, starting afresh", path.c_str(), reason,
-                    target.c_str());
+        // Left where it is, for a look: nothing of the player's is ever removed.
+        RV_LOG_ERROR("STORE", "damaged (%s) and cannot be moved aside (%s): %s", reason, std::strerror(errno),
+                     path.c_str());
+        return false;
     }
+    RV_LOG_WARN("STORE", "%s is damaged (%s); moved aside to %s, starting afresh", path.c_str(), reason,
+                target.c_str());
     // A journal of the old file must not be replayed into the new one.
     const std::string wal = path + "-wal";
-    if (FileExists(wal) && std::rename(wal.c_str(), (target + "-wal").c_str()) != 0) std::remove(wal.c_str());
+    if (Exists(wal) && std::rename(wal.c_str(), (target + "-wal").c_str()) != 0) std::remove(wal.c_str());
     std::remove((path + "-shm").c_str());
+    return true;
 }
 
 void PrefsStore::Close() {
     if (!db_) return;
-    Save();
+    if (!pending_.Empty()) {
+        sqlite3_busy_timeout(db_, kCloseWaitMs);
+        if (!Save())
+            RV_LOG_ERROR("STORE", "%zu changes could not be saved before closing", UnsavedChanges());
+    }
     CloseConnection();
+    pending_ = {};
+    saveTroubleLogged_ = false;
     path_.clear();
 }
 
@@ -238,20 +334,27 @@ bool PrefsStore::Exec(const char* sql) {
     return true;
 }
 
-void PrefsStore::BeginWrite() {
-    if (db_ && sqlite3_get_autocommit(db_)) Exec("BEGIN");
-}
-
 const PrefsStore::Cached& PrefsStore::Lookup(std::string_view key) {
     auto it = cache_.find(key);
     if (it != cache_.end()) return it->second;
     Cached value;
-    if (getStmt_) {
+    // After DeleteAll the file still holds the old values until the next save.
+    if (getStmt_ && !pending_.deleteAll) {
         BindText(getStmt_, 1, key);
-        if (sqlite3_step(getStmt_) == SQLITE_ROW) {
+        const int rc = sqlite3_step(getStmt_);
+        if (rc == SQLITE_ROW) {
+            auto clamped = [&](auto n) -> int32_t {
+                const auto v = std::clamp<decltype(n)>(n, INT32_MIN, INT32_MAX);
+                if (v != n)
+                    RV_LOG_WARN("STORE", "\"%.*s\" holds %.17g, beyond the 32-bit range; read as %d",
+                                int(std::min<size_t>(key.size(), 200)), TextOf(key), double(n), int32_t(v));
+                return int32_t(v);
+            };
             const int type = sqlite3_column_type(getStmt_, 0);
             if (type == SQLITE_INTEGER) {
-                value = int32_t(sqlite3_column_int64(getStmt_, 0));
+                value = clamped(sqlite3_column_int64(getStmt_, 0));
+            } else if (type == SQLITE_FLOAT) {
+                value = clamped(std::trunc(sqlite3_column_double(getStmt_, 0)));
             } else if (type == SQLITE_TEXT) {
                 const unsigned char* t = sqlite3_column_text(getStmt_, 0);
                 value = std::string(reinterpret_cast<const char*>(t), size_t(sqlite3_column_bytes(getStmt_, 0)));
@@ -259,83 +362,148 @@ const PrefsStore::Cached& PrefsStore::Lookup(std::string_view key) {
         }
         sqlite3_reset(getStmt_);
         sqlite3_clear_bindings(getStmt_);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            // Unknown, not absent: remembering "absent" would let the next write overwrite the
+            // stored value with one counted from nothing.
+            RV_LOG_ERROR("STORE", "cannot read a value now: %s", sqlite3_errmsg(db_));
+            static const Cached kUnknown;
+            return kUnknown;
+        }
     }
     return cache_.emplace(std::string(key), std::move(value)).first->second;
 }
 
-void PrefsStore::Remember(std::string_view key, bool written, Cached value) {
-    if (written) {
-        cache_.insert_or_assign(std::string(key), std::move(value));
-    } else if (auto it = cache_.find(key); it != cache_.end()) {
-        cache_.erase(it);  // unsure what the file holds now: read it again next time
-    }
-}
-
 int32_t PrefsStore::GetInt(std::string_view key, int32_t defaultValue) {
-    if (!getStmt_) return defaultValue;
+    if (!db_) return defaultValue;
     const Cached& v = Lookup(key);
     if (const int32_t* i = std::get_if<int32_t>(&v)) return *i;
     return defaultValue;
 }
 
 void PrefsStore::SetInt(std::string_view key, int32_t value) {
-    if (!setStmt_) return;
-    BeginWrite();
-    BindText(setStmt_, 1, key);
-    sqlite3_bind_int64(setStmt_, 2, value);
-    Remember(key, StepDone(db_, setStmt_, "storing an integer"), Cached{value});
+    if (!db_) return;
+    cache_.insert_or_assign(std::string(key), Cached{value});
+    pending_.prefs.insert_or_assign(std::string(key), Cached{value});
 }
 
 std::string PrefsStore::GetString(std::string_view key, std::string_view defaultValue) {
-    if (!getStmt_) return std::string(defaultValue);
+    if (!db_) return std::string(defaultValue);
     const Cached& v = Lookup(key);
     if (const std::string* t = std::get_if<std::string>(&v)) return *t;
     return std::string(defaultValue);
 }
 
 void PrefsStore::SetString(std::string_view key, std::string_view value) {
-    if (!setStmt_) return;
-    BeginWrite();
-    BindText(setStmt_, 1, key);
-    BindText(setStmt_, 2, value);
-    Remember(key, StepDone(db_, setStmt_, "storing a text"), Cached{std::string(value)});
+    if (!db_) return;
+    cache_.insert_or_assign(std::string(key), Cached{std::string(value)});
+    pending_.prefs.insert_or_assign(std::string(key), Cached{std::string(value)});
 }
 
 bool PrefsStore::HasKey(std::string_view key) {
-    if (!hasStmt_) return false;
-    if (auto it = cache_.find(key); it != cache_.end()) return !std::holds_alternative<std::monostate>(it->second);
-    BindText(hasStmt_, 1, key);
-    const bool found = sqlite3_step(hasStmt_) == SQLITE_ROW;
-    sqlite3_reset(hasStmt_);
-    sqlite3_clear_bindings(hasStmt_);
-    return found;
+    if (!db_) return false;
+    return !std::holds_alternative<std::monostate>(Lookup(key));
 }
 
 void PrefsStore::DeleteKey(std::string_view key) {
-    if (!deleteStmt_) return;
-    BeginWrite();
-    BindText(deleteStmt_, 1, key);
-    Remember(key, StepDone(db_, deleteStmt_, "removing a key"), Cached{});
+    if (!db_) return;
+    cache_.insert_or_assign(std::string(key), Cached{});
+    pending_.prefs.insert_or_assign(std::string(key), Cached{});
 }
 
 void PrefsStore::DeleteAll() {
-    if (!deleteAllStmt_) return;
-    BeginWrite();
-    StepDone(db_, deleteAllStmt_, "removing every key");
+    if (!db_) return;
     cache_.clear();
+    pending_.prefs.clear();
+    pending_.deleteAll = true;
 }
 
-void PrefsStore::Save() {
-    if (!db_ || sqlite3_get_autocommit(db_)) return;
-    const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) return;
-    RV_LOG_ERROR("STORE", "save failed: %s", sqlite3_errmsg(db_));
-    // Held up by another copy of the game: the writes stay pending for the next save. Anything else
-    // (disk full, I/O error) leaves a transaction that cannot be saved; drop it so later writes can be.
-    if ((rc & 0xff) != SQLITE_BUSY && !sqlite3_get_autocommit(db_)) {
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        cache_.clear();  // what was written is gone; read the file again
+size_t PrefsStore::UnsavedChanges() const {
+    size_t n = pending_.prefs.size() + (pending_.deleteAll ? 1 : 0);
+    for (const auto& [table, ids] : pending_.scores) n += ids.size();
+    return n;
+}
+
+void PrefsStore::KeepHighestScore(const std::string& table, std::string_view id, int64_t score) {
+    if (!db_ || !IsPlainTableName(table)) return;
+    auto& ids = pending_.scores[table];
+    auto it = ids.find(id);
+    if (it == ids.end()) {
+        ids.emplace(std::string(id), score);
+    } else {
+        it->second = std::max(it->second, score);
     }
+}
+
+std::optional<int64_t> PrefsStore::UnsavedScore(const std::string& table, std::string_view id) const {
+    const auto* ids = UnsavedScores(table);
+    if (!ids) return std::nullopt;
+    auto it = ids->find(id);
+    if (it == ids->end()) return std::nullopt;
+    return it->second;
+}
+
+const std::map<std::string, int64_t, std::less<>>* PrefsStore::UnsavedScores(const std::string& table) const {
+    auto it = pending_.scores.find(table);
+    return it == pending_.scores.end() ? nullptr : &it->second;
+}
+
+bool PrefsStore::WritePending() {
+    if (pending_.deleteAll && !StepDone(deleteAllStmt_)) return false;
+    for (const auto& [key, value] : pending_.prefs) {
+        sqlite3_stmt* s = std::holds_alternative<std::monostate>(value) ? deleteStmt_ : setStmt_;
+        BindText(s, 1, key);
+        if (const int32_t* i = std::get_if<int32_t>(&value)) sqlite3_bind_int64(s, 2, *i);
+        if (const std::string* t = std::get_if<std::string>(&value)) BindText(s, 2, *t);
+        if (!StepDone(s)) return false;
+    }
+    for (const auto& [table, ids] : pending_.scores) {
+        // Table names cannot be bound as parameters; only plain fixed names of the code get here.
+        if (!Quiet(db_, ("CREATE TABLE IF NOT EXISTS " + table +
+                         " (id TEXT PRIMARY KEY NOT NULL, score INTEGER NOT NULL) WITHOUT ROWID").c_str()))
+            return false;
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db_, ("INSERT INTO " + table + " (id, score) VALUES (?1, ?2) "
+                                     "ON CONFLICT (id) DO UPDATE SET score = max(score, excluded.score)").c_str(),
+                               -1, &s, nullptr) != SQLITE_OK)
+            return false;
+        bool ok = true;
+        for (const auto& [id, score] : ids) {
+            BindText(s, 1, id);
+            sqlite3_bind_int64(s, 2, score);
+            if (!(ok = StepDone(s))) break;
+        }
+        sqlite3_finalize(s);
+        if (!ok) return false;
+    }
+    return true;
+}
+
+void PrefsStore::SaveFailed(const char* why) {
+    // Once until a save succeeds again: a full disk would otherwise give a line for every coin.
+    if (saveTroubleLogged_) return;
+    saveTroubleLogged_ = true;
+    RV_LOG_ERROR("STORE", "cannot save now (%s); the changes are kept and saved with the next save", why);
+}
+
+bool PrefsStore::Save() {
+    if (!db_) return false;
+    if (pending_.Empty()) return true;
+    if (!Quiet(db_, "BEGIN IMMEDIATE")) {
+        SaveFailed(sqlite3_errmsg(db_));
+        return false;
+    }
+    if (!WritePending() || !Quiet(db_, "COMMIT")) {
+        const std::string why = sqlite3_errmsg(db_);
+        if (!sqlite3_get_autocommit(db_)) Quiet(db_, "ROLLBACK");
+        SaveFailed(why.c_str());
+        return false;
+    }
+    pending_ = {};
+    if (saveTroubleLogged_) {
+        saveTroubleLogged_ = false;
+        RV_LOG_INFO("STORE", "saved again");
+    }
+    return true;
 }
 
 // --- The process store ----------------------------------------------------------------------------
@@ -345,9 +513,6 @@ PrefsStore& ProcessStore() {
     static PrefsStore store;
     return store;
 }
-}  // namespace
-
-namespace {
 // The data folder the process store was opened for; empty when it was opened on a path of its own.
 std::string gOpenedForDir;
 bool gOpenedOnPath = false;

@@ -2,17 +2,23 @@
 // The player's preferences: a key-value store of 32-bit integers and texts in one SQLite file.
 //
 // Reads are served from memory once a key has been read or written (the game reads the language, the
-// balance and the mute flag every frame), so the file is touched only by writes and first reads.
-// Writes go into an open transaction and become durable at the next Save(), which commits it (WAL
-// journal, synchronous NORMAL: a commit survives a crash of the game and costs microseconds). Every
-// key and value reaches SQLite as a bound parameter. A file that is not a database, fails its quick
-// check or holds another layout is moved aside as "<file>.damaged-<UTC time>" (one log line) and
-// the store starts empty, as on a fresh installation.
+// balance and the mute flag every frame). Writes are kept in memory until the next Save(), which
+// writes them all in one transaction (WAL journal, synchronous NORMAL: a commit survives a crash of
+// the game and costs microseconds), so writes made together before one save land together or not at
+// all. A save that cannot be made now (another program holds the file, the disk is full) never
+// waits: the writes stay kept and go with the next save. Every key and value reaches SQLite as a
+// bound parameter.
+//
+// Only a file that is not a database, fails its quick check or holds another layout is damaged: it
+// is moved aside as "<file>.damaged-<UTC time>" (one log line) and the store starts empty, as on a
+// fresh installation. A file that cannot be written (read-only, a full disk, a read-only folder,
+// locked) stays exactly where it is: this run plays from a copy of it in memory and saves nothing.
 //
 // Other tables (the local leaderboard) live in the same file beside the preferences, never in their
-// key space: see ScoreTable, or Database() for a service that needs its own statements.
+// key space: see ScoreTable.
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -22,6 +28,9 @@ struct sqlite3_stmt;
 
 namespace rv {
 
+/// True for a name that may stand for a table in SQL text: letters, digits and '_', not "prefs".
+bool IsPlainTableName(const std::string& name);
+
 class PrefsStore {
 public:
     PrefsStore() = default;
@@ -30,16 +39,21 @@ public:
     PrefsStore& operator=(const PrefsStore&) = delete;
 
     /// Opens (or makes, owner-only) the store file at `path`. A damaged file is moved aside and a
-    /// fresh store made; when no file can be made the store lives in memory for this run (logged).
-    /// False only in that last case. Saves and closes a store already open.
+    /// fresh store made. When the file cannot be written, or no file can be made, the store lives in
+    /// memory for this run (from a copy of the file where it can be read; logged). False in that case.
+    /// Saves and closes a store already open.
     bool Open(const std::string& path);
-    /// Commits what was written since the last save, then closes.
+    /// Saves what was written since the last save, then closes.
     void Close();
     bool IsOpen() const { return db_ != nullptr; }
     /// The file this store was opened on (empty when closed or in memory).
     const std::string& Path() const { return path_; }
+    /// False when this run keeps progress in memory only; then NotSavedReason() says why.
+    bool SavesToDisk() const { return db_ != nullptr && !path_.empty(); }
+    const std::string& NotSavedReason() const { return notSavedReason_; }
 
-    /// The integer under `key`; `defaultValue` when absent or when the key holds a text.
+    /// The integer under `key`; `defaultValue` when absent or when the key holds a text. A stored
+    /// number beyond the 32-bit range reads as the nearest end of it (logged once).
     int32_t GetInt(std::string_view key, int32_t defaultValue = 0);
     void SetInt(std::string_view key, int32_t value);
     /// The text under `key`; `defaultValue` when absent or when the key holds an integer.
@@ -49,34 +63,54 @@ public:
     void DeleteKey(std::string_view key);
     /// Removes every preference (other tables are kept).
     void DeleteAll();
-    /// Makes every earlier write durable.
-    void Save();
+    /// Writes every change made since the last save, in one transaction, without waiting for a
+    /// file another program holds. True when nothing is left unsaved; otherwise the changes are kept
+    /// for the next save (logged once until a save succeeds again).
+    bool Save();
+    /// Changes written but not yet saved.
+    size_t UnsavedChanges() const;
 
-    /// The connection, for services that keep a table of their own in this file (main thread only).
-    /// A write through it should be followed by Save(). Null while closed.
+    /// Keeps `score` under `id` in the score table `table` when it beats the stored one; saved with
+    /// the preferences. `table` is a plain fixed name (see ScoreTable).
+    void KeepHighestScore(const std::string& table, std::string_view id, int64_t score);
+    /// The best score of `id` in `table` still waiting for a save, if any.
+    std::optional<int64_t> UnsavedScore(const std::string& table, std::string_view id) const;
+    /// Every unsaved (id, score) of `table`.
+    const std::map<std::string, int64_t, std::less<>>* UnsavedScores(const std::string& table) const;
+
+    /// The connection, for reading a table of this file (main thread only). Null while closed.
     sqlite3* Database() const { return db_; }
-    /// Runs a statement without parameters and results (table definitions). False on failure (logged).
+    /// Runs a statement without parameters and results. False on failure (logged).
     bool Exec(const char* sql);
-    /// Opens the write transaction that the next Save() commits, if none is open.
-    void BeginWrite();
 
 private:
-    enum class OpenResult { Ok, Damaged, Failed };
+    enum class OpenResult { Ok, Damaged, Unwritable, Failed };
     OpenResult OpenFile(const std::string& path);
+    bool OpenInMemory(const std::string& copyOf);
     bool PrepareStatements();
     void FinalizeStatements();
     void CloseConnection();
-    void MoveAside(const std::string& path, const char* reason);
+    bool MoveAside(const std::string& path, const char* reason);
+    bool WritePending();
+    void SaveFailed(const char* why);
 
     // What a key was last read or written as: absent, an integer or a text.
     using Cached = std::variant<std::monostate, int32_t, std::string>;
     const Cached& Lookup(std::string_view key);
-    void Remember(std::string_view key, bool written, Cached value);
 
     std::map<std::string, Cached, std::less<>> cache_;
+    // Changes since the last save: preferences (absent = removed), whether every preference was
+    // removed first, and best scores per table.
+    struct Pending {
+        bool deleteAll = false;
+        std::map<std::string, Cached, std::less<>> prefs;
+        std::map<std::string, std::map<std::string, int64_t, std::less<>>> scores;
+        bool Empty() const { return !deleteAll && prefs.empty() && scores.empty(); }
+    } pending_;
+    bool saveTroubleLogged_ = false;
+    std::string notSavedReason_;
     sqlite3* db_ = nullptr;
     std::string path_;
-    bool inTransaction_ = false;
     sqlite3_stmt* getStmt_ = nullptr;
     sqlite3_stmt* setStmt_ = nullptr;
     sqlite3_stmt* hasStmt_ = nullptr;
@@ -105,7 +139,7 @@ public:
     static bool HasKey(std::string_view key) { return Store().HasKey(key); }
     static void DeleteKey(std::string_view key) { Store().DeleteKey(key); }
     static void DeleteAll() { Store().DeleteAll(); }
-    static void Save() { Store().Save(); }
+    static bool Save() { return Store().Save(); }
 };
 
 }  // namespace rv

@@ -14,20 +14,19 @@ class PrefsStore;
 
 class ScoreTable {
 public:
-    /// The table `name` in `store` (made on first use). The name is a fixed name of the code:
-    /// letters, digits and '_' only (asserted).
+    /// The table `name` in `store` (made on the first save of a score). The name is a fixed name
+    /// of the code: letters, digits and '_' only (asserted).
     ScoreTable(PrefsStore& store, std::string name);
 
-    /// Keeps `score` under `id` when it beats the stored one (or none is stored) and saves.
-    /// False when the store could not take it (logged).
+    /// Keeps `score` under `id` when it beats the stored one (or none is stored) and saves. True
+    /// when the store took it: saved now, or kept for the next save when the file is held.
     bool ReportHighest(std::string_view id, int64_t score);
-    /// The stored score of `id`, none when there is none.
+    /// The best score of `id`, saved or still waiting for a save; none when there is none.
     std::optional<int64_t> Get(std::string_view id);
     /// Every (id, score), in id order.
     std::vector<std::pair<std::string, int64_t>> All();
 
 private:
-    bool Ensure();
     PrefsStore& store_;
     std::string name_;
 };

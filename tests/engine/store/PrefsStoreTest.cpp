@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/fsuid.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +25,72 @@ namespace rv {
 namespace {
 
 namespace fs = std::filesystem;
+
+
+// Root reads and writes files whatever their mode. For the life of this object the file system sees
+// this thread as an ordinary user instead, owning the folder, so a read-only mode means what it
+// means for a player.
+class AsOrdinaryUser {
+public:
+    explicit AsOrdinaryUser(const std::string& dir) {
+        if (::geteuid() != 0) return;
+        active_ = true;
+        for (auto& e : fs::recursive_directory_iterator(dir)) (void)::lchown(e.path().c_str(), kNobody, kNobody);
+        (void)::chown(dir.c_str(), kNobody, kNobody);
+        ::setfsgid(kNobody);
+        ::setfsuid(kNobody);
+    }
+    ~AsOrdinaryUser() {
+        if (!active_) return;
+        ::setfsuid(0);
+        ::setfsgid(0);
+    }
+
+private:
+    static constexpr uid_t kNobody = 65534;
+    bool active_ = false;
+};
+
+// A disk with no room left, as the kernel reports it to one process: writes that would make any file
+// longer than `bytes` fail (SIGXFSZ ignored, so they fail with an error instead of ending the test).
+class NoRoomOnDisk {
+public:
+    explicit NoRoomOnDisk(rlim_t bytes = 1) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit r = saved_;
+        r.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &r);
+    }
+    ~NoRoomOnDisk() { ::setrlimit(RLIMIT_FSIZE, &saved_); }
+
+private:
+    rlimit saved_{};
+};
+
+// Another program holding the store: a connection of its own with an open write transaction (or, with
+// `exclusive`, a lock that keeps readers out as well).
+class OtherWriter {
+public:
+    OtherWriter(const std::string& file, bool exclusive) {
+        sqlite3_open(file.c_str(), &db_);
+        if (exclusive) sqlite3_exec(db_, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr);
+        EXPECT_EQ(sqlite3_exec(db_, exclusive ? "BEGIN EXCLUSIVE; UPDATE prefs SET value = value;" : "BEGIN IMMEDIATE",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK)
+            << sqlite3_errmsg(db_);
+    }
+    ~OtherWriter() { Release(); }
+    void Release() {
+        if (!db_) return;
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
 
 class Store : public ::testing::Test {
 protected:
@@ -42,6 +116,21 @@ protected:
         ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
         sqlite3_close(db);
+    }
+    // The integer `key` as another program reads the file (none when absent).
+    static std::optional<int64_t> StoredInt(const std::string& file, const char* key) {
+        sqlite3* db = nullptr;
+        std::optional<int64_t> out;
+        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* s = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &s, nullptr) == SQLITE_OK) {
+                sqlite3_bind_text(s, 1, key, -1, SQLITE_STATIC);
+                if (sqlite3_step(s) == SQLITE_ROW) out = sqlite3_column_int64(s, 0);
+            }
+            sqlite3_finalize(s);
+        }
+        sqlite3_close(db);
+        return out;
     }
     test::TempDir dir;
     std::string path;
@@ -284,6 +373,160 @@ TEST_F(Store, TheProcessStoreFollowsTheDataFolder) {
     EXPECT_TRUE(fs::exists(first + "/prefs.sqlite"));
     EXPECT_TRUE(fs::exists(second + "/prefs.sqlite"));
     Prefs::Close();
+}
+
+// Only a file SQLite finds corrupt, or that is not ours, is damaged. A file that cannot be written
+// now stays where it is, untouched; the run plays from a copy in memory, says so, and the next start
+// uses the file again.
+TEST_F(Store, AnIntactStoreThatCannotBeWrittenIsKeptAndPlayedFromACopy) {
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<void>(const std::string& dir, const std::string& file)> hinder;
+    };
+    const std::vector<Case> cases = {
+        {"read-only file",
+         [](const std::string& d, const std::string& f) {
+             ::chmod(f.c_str(), 0400);
+             auto user = std::make_shared<AsOrdinaryUser>(d);
+             return std::shared_ptr<void>(user, nullptr);
+         }},
+        {"read-only folder",
+         [](const std::string& d, const std::string&) {
+             ::chmod(d.c_str(), 0500);
+             auto user = std::make_shared<AsOrdinaryUser>(d);
+             return std::shared_ptr<void>(user, nullptr);
+         }},
+        {"no room on the disk",
+         [](const std::string&, const std::string&) { return std::shared_ptr<void>(std::make_shared<NoRoomOnDisk>()); }},
+        {"held by another program",
+         [](const std::string&, const std::string& f) {
+             return std::shared_ptr<void>(std::make_shared<OtherWriter>(f, /*exclusive=*/true));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir.path());
+        fs::create_directories(dir.path());
+        {
+            PrefsStore s;
+            ASSERT_TRUE(s.Open(path));
+            s.SetInt("CoinsCountKey", 120);
+            s.SetString("LastSelectedLanguageKey", "FR");
+            ASSERT_TRUE(s.Save());
+        }
+        const std::string before = ReadAll(path);
+        log::ResetProblemCount();
+        {
+            std::shared_ptr<void> hindrance = c.hinder(dir.path(), path);
+            PrefsStore s;
+            EXPECT_FALSE(s.Open(path));
+            EXPECT_FALSE(s.SavesToDisk());
+            EXPECT_FALSE(s.NotSavedReason().empty());
+            EXPECT_EQ(log::ProblemCount(), 1) << "one line says why progress is not saved";
+            EXPECT_EQ(s.GetInt("CoinsCountKey"), 120) << "the player plays on with what was stored";
+            EXPECT_EQ(s.GetString("LastSelectedLanguageKey"), "FR");
+            s.SetInt("CoinsCountKey", 150);
+            EXPECT_TRUE(s.Save());
+            EXPECT_EQ(s.GetInt("CoinsCountKey"), 150);
+            s.Close();
+        }
+        ::chmod(dir.path().c_str(), 0700);
+        ::chmod(path.c_str(), 0600);
+        EXPECT_TRUE(FilesStartingWith("prefs.sqlite.damaged-").empty());
+        EXPECT_TRUE(ReadAll(path) == before) << "the file is left as it was";
+        PrefsStore again;
+        EXPECT_TRUE(again.Open(path));
+        EXPECT_TRUE(again.SavesToDisk());
+        EXPECT_EQ(again.GetInt("CoinsCountKey"), 120);
+    }
+}
+
+// A file another program is writing never makes the game wait: the save is kept and goes with the
+// first save after the other program lets go. Scores wait the same way.
+TEST_F(Store, AWriteThatCannotBeMadeNowIsKeptForTheNextSave) {
+    PrefsStore s;
+    ASSERT_TRUE(s.Open(path));
+    s.SetInt("CoinsCountKey", 10);
+    ASSERT_TRUE(s.Save());
+    ScoreTable board(s, "leaderboard");
+    ASSERT_TRUE(board.ReportHighest("drive", 3));
+    log::ResetProblemCount();
+
+    OtherWriter other(path, /*exclusive=*/false);
+    const auto start = std::chrono::steady_clock::now();
+    for (int coin = 11; coin <= 15; ++coin) {
+        s.SetInt("CoinsCountKey", coin);
+        EXPECT_FALSE(s.Save());
+    }
+    EXPECT_TRUE(board.ReportHighest("drive", 8)) << "the score is taken, to be saved later";
+    // Each of these used to wait two seconds for the other program; a frame has 16 ms.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(s.GetInt("CoinsCountKey"), 15);
+    EXPECT_EQ(board.Get("drive"), 8);
+    EXPECT_EQ(s.UnsavedChanges(), 2u);
+    EXPECT_EQ(log::ProblemCount(), 1) << "the trouble is logged once, not once a coin";
+    EXPECT_EQ(StoredInt(path, "CoinsCountKey"), 10);
+
+    other.Release();
+    s.SetInt("IsMutedSoundKey", 1);
+    EXPECT_TRUE(s.Save());
+    EXPECT_EQ(s.UnsavedChanges(), 0u);
+    EXPECT_EQ(StoredInt(path, "CoinsCountKey"), 15);
+    EXPECT_EQ(StoredInt(path, "IsMutedSoundKey"), 1);
+    s.Close();
+    PrefsStore again;
+    ASSERT_TRUE(again.Open(path));
+    EXPECT_EQ(ScoreTable(again, "leaderboard").Get("drive"), 8);
+}
+
+// A disk that fills during play: the balance the player sees goes on counting, the failure is logged
+// once (not once a coin), and everything lands when there is room again.
+TEST_F(Store, AFullDiskDuringPlayLosesNothingOnceThereIsRoom) {
+    PrefsStore s;
+    ASSERT_TRUE(s.Open(path));
+    s.SetInt("CoinsCountKey", 1);
+    ASSERT_TRUE(s.Save());
+    // Fill the journal past its first pages, so the next write needs more of the disk.
+    for (int i = 0; i < 50; ++i) s.SetString("pad" + std::to_string(i), std::string(4000, 'p'));
+    ASSERT_TRUE(s.Save());
+    log::ResetProblemCount();
+    {
+        NoRoomOnDisk full;
+        for (int coin = 2; coin <= 200; ++coin) {
+            s.SetInt("CoinsCountKey", coin);
+            s.SetString("pad" + std::to_string(coin % 50), std::string(4000, char('a' + coin % 26)));
+            EXPECT_FALSE(s.Save());
+        }
+    }
+    EXPECT_EQ(log::ProblemCount(), 1);
+    EXPECT_EQ(s.GetInt("CoinsCountKey"), 200);
+    EXPECT_TRUE(s.Save());
+    EXPECT_EQ(StoredInt(path, "CoinsCountKey"), 200);
+}
+
+// A number written by another program beyond the 32-bit range reads as the nearest end of the range,
+// with one line, never wrapped round to something else (a huge balance must not turn negative).
+TEST_F(Store, StoredNumbersBeyondTheRangeAreHeldAtItsEnds) {
+    {
+        PrefsStore s;
+        ASSERT_TRUE(s.Open(path));
+        s.SetInt("seed", 0);
+        ASSERT_TRUE(s.Save());
+    }
+    RawSql(path, "INSERT INTO prefs VALUES ('huge', 9000000000000000000), ('above', 2147483648), "
+                 "('below', -2147483649), ('real', 9e18), ('fraction', 41.9), ('max', 2147483647);");
+    log::ResetProblemCount();
+    PrefsStore s;
+    ASSERT_TRUE(s.Open(path));
+    const std::vector<std::pair<const char*, int32_t>> expected = {
+        {"huge", INT32_MAX}, {"above", INT32_MAX}, {"below", INT32_MIN},
+        {"real", INT32_MAX}, {"fraction", 41},     {"max", INT32_MAX},
+    };
+    for (const auto& [key, value] : expected) {
+        EXPECT_EQ(s.GetInt(key), value) << key;
+        EXPECT_EQ(s.GetInt(key), value) << key << ", read again";
+    }
+    EXPECT_EQ(log::ProblemCount(), 4) << "one line for each value beyond the range";
 }
 
 }  // namespace
