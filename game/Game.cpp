@@ -14,13 +14,16 @@
 #include "game/scenes/FerryScene.h"
 #include "game/scenes/MainScene.h"
 #include "game/scenes/UiDemoScene.h"
+#include "game/core/TextKeys.h"
 #include "game/services/CrashReporter.h"
+#include "game/services/ShareNotice.h"
 #include "game/services/SocialBox.h"
 
 namespace rovanta {
 
 namespace {
 GameOptions gOptions;
+bool gToldNotSaved = false;
 }
 
 void RegisterScenes(rv::World& world) {
@@ -36,13 +39,24 @@ std::string OpeningScene() { return MainScene::kName; }
 
 void StartServices(const GameOptions& options) {
     gOptions = options;
+    gToldNotSaved = false;
     CrashReporter::Initialize(rv::paths::DataFile("crash.txt"));
     rv::Prefs::Open(rv::paths::DataFile("prefs.sqlite"));
     SocialBox::SetOfflineForThisRun(options.offline);
     rv::InstallSdlServices();
 }
 
+void TellWhenProgressIsNotSaved(rv::World& world) {
+    // Once a run, over the first scene: the store explains itself in the log; the player is told
+    // in a line, for as long as it takes to read it.
+    if (gToldNotSaved) return;
+    gToldNotSaved = true;
+    if (!rv::Prefs::Store().SavesToDisk())
+        ShareNotice::Show(world, Utilities::LocalizedString(TextKeys::kProgressNotSaved), kNotSavedNoticeSeconds);
+}
+
 void BeforeFrame(rv::World& world) {
+    TellWhenProgressIsNotSaved(world);
     if (!gOptions.autopilot) return;
     static DriveAutopilot driveAutopilot;
     if (world.ActiveSceneName() == DriveScene::kName) driveAutopilot.BeforeFrame(world);

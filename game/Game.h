@@ -19,6 +19,10 @@ std::string OpeningScene();
 void StartServices(const GameOptions& options);
 /// Called every frame before the world steps (the autopilot's input).
 void BeforeFrame(rv::World& world);
+/// Seconds the notice that progress cannot be saved stays up.
+constexpr float kNotSavedNoticeSeconds = 5.0f;
+/// On the first call of a run: when the store cannot save, a notice over the scene says so.
+void TellWhenProgressIsNotSaved(rv::World& world);
 /// Members for the stats line (",\"runs\":1,...").
 std::string ExtraStats();
 /// Saves and closes what StartServices opened.

@@ -83,6 +83,8 @@ int Run(World& world, const RunOptions& options, const RunHooks& hooks, RunFigur
     }
 
     if (!options.screenshot.empty()) backend->SaveScreenshot(world, options.screenshot);
+    // Read while the services are still open: asking a closed store for a figure would open it again.
+    const std::string extra = options.stats && hooks.extraStats ? hooks.extraStats() : std::string();
     if (hooks.atExit) hooks.atExit();
 
     RunFigures f;
@@ -97,7 +99,6 @@ int Run(World& world, const RunOptions& options, const RunHooks& hooks, RunFigur
     if (figuresOut) *figuresOut = f;
 
     if (options.stats) {
-        std::string extra = hooks.extraStats ? hooks.extraStats() : std::string();
         std::printf(
             "{\"stats\":true,\"frames\":%ld,\"game_seconds\":%.3f,\"wall_seconds\":%.3f,\"frames_per_second\":%.1f,"
             "\"frame_us_p50\":%.1f,\"frame_us_p99\":%.1f,\"frame_us_max\":%.1f,\"cpu_seconds\":%.3f%s,"

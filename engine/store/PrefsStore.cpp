@@ -203,6 +203,14 @@ PrefsStore::OpenResult PrefsStore::OpenFile(const std::string& path) {
     if (mode != "wal") return unwritable("no journal can be kept beside it");
     // In WAL mode NORMAL makes a commit survive a crash of the game without a flush to disk.
     Quiet(db_, "PRAGMA synchronous = NORMAL");
+    // Whether a save can be made at all (a journal index left read-only refuses every one). Held by
+    // another writer is fine: saves wait in memory until it lets go.
+    rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        Quiet(db_, "ROLLBACK");
+    } else if ((rc & 0xff) != SQLITE_BUSY) {
+        return unwritable(sqlite3_errmsg(db_));
+    }
     if (version == 0 && objects == 0) {
         if (!Quiet(db_, kCreateSchema)) return unwritable(sqlite3_errmsg(db_));
         if (!PrepareStatements()) {
@@ -219,8 +227,9 @@ bool PrefsStore::OpenInMemory(const std::string& copyOf) {
         return false;
     bool copied = false;
     if (!copyOf.empty()) {
-        // Read as it stands; when even a shared lock cannot be had (another program holds the file,
-        // no journal index can be made beside it), read it as a file nobody changes.
+        // With no journal beside it the file is read as one nobody changes: no lock is taken and no
+        // file is made beside it (a read-only connection would leave a read-only index that the
+        // next start could not write). A journal with saves still in it is read through SQLite.
         auto openSource = [](const std::string& name, int flags) -> sqlite3* {
             sqlite3* src = nullptr;
             if (sqlite3_open_v2(name.c_str(), &src, flags, nullptr) == SQLITE_OK) {
@@ -230,7 +239,9 @@ bool PrefsStore::OpenInMemory(const std::string& copyOf) {
             sqlite3_close_v2(src);
             return nullptr;
         };
-        sqlite3* src = openSource(copyOf, SQLITE_OPEN_READONLY);
+        struct stat wal;
+        const bool journalHasSaves = ::stat((copyOf + "-wal").c_str(), &wal) == 0 && wal.st_size > 0;
+        sqlite3* src = journalHasSaves ? openSource(copyOf, SQLITE_OPEN_READONLY) : nullptr;
         if (!src) src = openSource(ImmutableUri(copyOf), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
         if (src) {
             sqlite3_backup* b = sqlite3_backup_init(db_, "main", src, "main");

@@ -73,6 +73,8 @@ struct TextKeys {
     static constexpr const char* kCloseButton = "close_button_text_key";
     /// The share text was put on the clipboard.
     static constexpr const char* kShareCopied = "share_copied_text_key";
+    /// This run cannot save the player's progress (the store is read-only, full or held).
+    static constexpr const char* kProgressNotSaved = "progress_not_saved_text_key";
 
     /// Every key above, once each.
     static constexpr std::array kAll = {
@@ -85,7 +87,7 @@ struct TextKeys {
         kShopFactHelp, kShopSkinsHelp, kShopSkinsTitle, kRandomizeSkinsToggle, kShopFactsTitle, kShopFact,
         kFactButton,
         kGiftTitle, kGiftDescription,
-        kLeaderboardScreenTitle, kCloseButton, kShareCopied,
+        kLeaderboardScreenTitle, kCloseButton, kShareCopied, kProgressNotSaved,
     };
 };
 

@@ -18,7 +18,7 @@ constexpr rv::Color kBack = look::kInk.WithAlpha(0.85f);
 constexpr rv::Vec2 kSize{760, 110};
 constexpr float kBottomMargin = 60;
 
-void Fade(rv::GameObject& root) {
+void Fade(rv::GameObject& root, float holdSeconds) {
     rv::tween::Kill(root);
     auto* group = root.GetComponent<rv::CanvasGroup>();
     group->alpha = 1;
@@ -26,7 +26,7 @@ void Fade(rv::GameObject& root) {
     rv::tween::ObjectFloat(
         root, [group] { return group->alpha; }, [group](float a) { group->alpha = a; }, 0.0f,
         ShareNotice::kFadeSeconds)
-        .SetDelay(ShareNotice::kHoldSeconds)
+        .SetDelay(holdSeconds)
         .SetUnscaled(true)
         .OnComplete([h] {
             if (rv::GameObject* g = h.Get()) g->world().Destroy(*g);
@@ -43,7 +43,7 @@ const std::string& ShareNotice::Message() const {
     return label ? label->text() : kNone;
 }
 
-ShareNotice& ShareNotice::Show(rv::World& world, const std::string& message) {
+ShareNotice& ShareNotice::Show(rv::World& world, const std::string& message, float holdSeconds) {
     ShareNotice* notice = gCurrent.Get();
     if (!notice) {
         rv::GameObject& root = world.CreateObject("ShareNotice");
@@ -69,7 +69,7 @@ ShareNotice& ShareNotice::Show(rv::World& world, const std::string& message) {
     }
     if (rv::GameObject* text = notice->gameObject().Find("Panel/Text"))
         if (auto* label = text->GetComponent<rv::Label>()) label->SetText(message);
-    Fade(notice->gameObject());
+    Fade(notice->gameObject(), holdSeconds);
     return *notice;
 }
 

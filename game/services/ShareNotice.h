@@ -19,8 +19,9 @@ public:
     static constexpr float kFadeSeconds = 0.5f;
     static constexpr int kSortingOrder = 600;
 
-    /// Shows `message` in `world`; a notice already up shows the new message and starts again.
-    static ShareNotice& Show(rv::World& world, const std::string& message);
+    /// Shows `message` in `world` for `holdSeconds` before it fades; a notice already up shows the
+    /// new message and starts again.
+    static ShareNotice& Show(rv::World& world, const std::string& message, float holdSeconds = kHoldSeconds);
     /// The notice on screen, or null.
     static ShareNotice* Current();
     const std::string& Message() const;

@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiEventSystem.h"
 #include "game/core/TextKeys.h"
+#include "game/Game.h"
 #include "game/core/Utilities.h"
 #include "game/services/LeaderboardScreen.h"
 #include "game/services/ShareNotice.h"
@@ -124,6 +125,24 @@ TEST_F(ServiceScreens, AShareNoticeFadesOnRealTimeAndGoes) {
     EXPECT_EQ(group->alpha, 1.0f);
     Frames(75);
     EXPECT_EQ(ShareNotice::Current(), nullptr);
+}
+
+// A run whose store cannot save tells the player once, over the first scene, and lets play go on.
+TEST_F(ServiceScreens, APlayerIsToldOnceWhenProgressCannotBeSaved) {
+    rv::Prefs::Open(dataDir->path() + "/no/such/folder/prefs.sqlite");
+    ASSERT_FALSE(rv::Prefs::Store().SavesToDisk());
+    TellWhenProgressIsNotSaved(*world);
+    ShareNotice* notice = ShareNotice::Current();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->Message(), Utilities::LocalizedString(TextKeys::kProgressNotSaved));
+    EXPECT_FALSE(notice->gameObject().GetComponent<rv::CanvasGroup>()->blocksRaycasts);
+    Frames(int(kNotSavedNoticeSeconds * 60) - 10);
+    EXPECT_NE(ShareNotice::Current(), nullptr) << "up long enough to read";
+    Frames(120);
+    EXPECT_EQ(ShareNotice::Current(), nullptr);
+    TellWhenProgressIsNotSaved(*world);
+    EXPECT_EQ(ShareNotice::Current(), nullptr) << "once a run";
+    rv::Prefs::Close();
 }
 
 }  // namespace
