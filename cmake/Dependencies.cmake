@@ -12,6 +12,8 @@ pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 if(ROVANTA_BUILD_TESTS)
   find_package(GTest REQUIRED)
+  # The sound tests decode the packaged Ogg Vorbis files sample for sample.
+  pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
 endif()
 if(ROVANTA_BUILD_BENCH)
   find_package(benchmark REQUIRED)

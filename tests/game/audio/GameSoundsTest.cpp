@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <vorbis/vorbisfile.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -56,6 +58,36 @@ Pcm ReadWav(const std::string& file) {
     return p;
 }
 
+// Decoded by libvorbisfile, which gives back exactly the samples that were encoded: the encoder's
+// padding at either end is cut by the stream's granule positions.
+Pcm ReadOgg(const std::string& file) {
+    Pcm p;
+    OggVorbis_File vf;
+    if (ov_fopen(file.c_str(), &vf) != 0) return p;
+    const vorbis_info* info = ov_info(&vf, -1);
+    p.channels = info->channels;
+    p.rate = int(info->rate);
+    p.bits = 16;
+    char buf[8192];
+    int section = 0;
+    long n;
+    while ((n = ov_read(&vf, buf, sizeof buf, 0, 2, 1, &section)) > 0) {
+        const size_t at = p.samples.size();
+        p.samples.resize(at + size_t(n) / 2);
+        std::memcpy(p.samples.data() + at, buf, size_t(n));
+    }
+    ov_clear(&vf);
+    return p;
+}
+
+// The sound the game plays for `path` (no extension), as samples: the build packages each sound as
+// Ogg Vorbis or WAV, and the game takes the .ogg first.
+Pcm ReadSound(const std::string& path) {
+    const std::string base = rv::paths::AssetRoot() + "/" + path;
+    if (std::filesystem::exists(base + ".ogg")) return ReadOgg(base + ".ogg");
+    return ReadWav(base + ".wav");
+}
+
 double Peak(const Pcm& p) {
     int m = 0;
     for (int16_t s : p.samples) m = std::max(m, std::abs(int(s)));
@@ -77,7 +109,7 @@ TEST_F(GameSoundsTest, EveryEffectIsShortCleanAndGentle) {
         ASSERT_TRUE(clip) << e.name;
         EXPECT_GT(clip->length(), 0.02f) << e.name;
         EXPECT_LT(clip->length(), 1.5f) << e.name;
-        const Pcm pcm = ReadWav(rv::paths::AssetRoot() + "/" + path + ".wav");
+        const Pcm pcm = ReadSound(path);
         EXPECT_EQ(pcm.bits, 16) << e.name;
         // Heard at the caller's volume, no effect comes out louder than half of full scale.
         EXPECT_LE(Peak(pcm) * e.volume, 0.5) << e.name;
@@ -97,7 +129,7 @@ TEST_F(GameSoundsTest, EveryTuneLoopsWithoutAClick) {
         ASSERT_TRUE(clip) << name;
         EXPECT_GE(clip->length(), 30.0f) << name;
         EXPECT_LE(clip->length(), 90.0f) << name;
-        const Pcm pcm = ReadWav(rv::paths::AssetRoot() + "/" + path + ".wav");
+        const Pcm pcm = ReadSound(path);
         ASSERT_EQ(pcm.channels, 2) << name;
         EXPECT_LE(Peak(pcm), 0.4) << name;
         // Across the seam (last frame to first) the wave steps no more than it does between
