@@ -6,7 +6,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev libfribidi-dev libsqlite3-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  vorbis-tools libvorbis-dev
+  vorbis-tools libvorbis-dev optipng
   fonts-noto-core fonts-droid-fallback
   xvfb xauth xdotool imagemagick sox
 )
