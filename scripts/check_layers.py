@@ -26,9 +26,9 @@ ENGINE_ORDER = [
     "core",      # objects, scenes, time, log, paths, resources
     "tween",     # easing, tweens and sequences
     "store",     # preferences and tables on SQLite
-    "physics",   # bodies, colliders, contacts (Box2D)
     "input",     # touches, mouse, keys, clipboard, haptics
     "render",    # camera, sprites, textures, particles, the renderer
+    "physics",   # bodies, colliders, contacts (Box2D); soft bodies draw their sprite as a mesh
     "text",      # fonts per script, bidirectional text, shaping
     "ui",        # canvases, rectangles, labels, buttons, toggles, scroll views
     "anim",      # animators and clips over world and UI objects
