@@ -26,25 +26,7 @@ const std::map<std::string, std::string> Utilities::allLanguages = {
 void Utilities::ResetForTests() {
     if (gContinueRamp.IsActive()) gContinueRamp.Kill();
     gContinueRamp = rv::Tween();
-    currentGameState = GameStateNone;
-    currentHopperState = HopperStateNone;
-    lastPerkTimeDurationRemain = 0;
-    isCoinX2 = false;
-    x2CoinPerkTimeDurationRemain = 0;
-    currentGameMode = GameModeNone;
-    currentTutorialState = TutorialStateNone;
-    coins.Clear();
-    perks.Clear();
-    bubbles.Clear();
-    hopperStartPos = {};
-    vehicleLastPos = {};
-    hapticFeedback = nullptr;
-    isSkipUseHeadphonesPanel = false;
-    lastRandomSkinKey.reset();
-    lastIsAbilityToBuy = false;
-    lastUnlockedFactsCount = 0;
-    lastUnlockedSkinsCount = 0;
-    allLocalizationData.clear();
+    state = GameWideState{};
     SetUtcNowForTests(std::nullopt);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "game/core/GameTypes.h"
+#include "game/core/GameWideState.h"
 #include "game/core/LiveList.h"
 
 namespace rovanta {
@@ -19,43 +20,34 @@ namespace rovanta {
 struct SkinModel;
 struct FactModel;
 struct MusicModel;
-class HapticFeedback;
-
-/// One language's texts by text key; looked up with any string type, so a lookup allocates nothing.
-using LocalizationTable = std::map<std::string, std::string, std::less<>>;
 
 class Utilities {
 public:
     Utilities() = delete;
 
-    // --- Game-wide state (start-of-process values) ---------------------------------------------
-    static inline GameState currentGameState = GameStateNone;
-    static inline HopperState currentHopperState = HopperStateNone;
-    /// Seconds left of the Magnet or Defence perk.
-    static inline float lastPerkTimeDurationRemain = 0;
-    static inline bool isCoinX2 = false;
-    /// Seconds left of the X2 perk.
-    static inline float x2CoinPerkTimeDurationRemain = 0;
-    static inline GameMode currentGameMode = GameModeNone;
-    static inline TutorialState currentTutorialState = TutorialStateNone;
-    /// Coins, perks and bubbles alive on the course; a destroyed one drops out by itself.
-    static inline LiveList coins;
-    static inline LiveList perks;
-    static inline LiveList bubbles;
-    /// Resting position of the hopper on the ground (world units).
-    static inline rv::Vec2 hopperStartPos{};
-    /// Position of the vehicle in the last frame (world units).
-    static inline rv::Vec3 vehicleLastPos{};
-    static inline HapticFeedback* hapticFeedback = nullptr;
-    static inline bool isSkipUseHeadphonesPanel = false;
-    static inline std::optional<std::string> lastRandomSkinKey;
-    static inline bool lastIsAbilityToBuy = false;
-    static inline int lastUnlockedFactsCount = 0;
-    static inline int lastUnlockedSkinsCount = 0;
+    // --- Game-wide state (start-of-process values in GameWideState) ---------------------------
+    static inline GameWideState state;
+    static inline GameState& currentGameState = state.currentGameState;
+    static inline HopperState& currentHopperState = state.currentHopperState;
+    static inline float& lastPerkTimeDurationRemain = state.lastPerkTimeDurationRemain;
+    static inline bool& isCoinX2 = state.isCoinX2;
+    static inline float& x2CoinPerkTimeDurationRemain = state.x2CoinPerkTimeDurationRemain;
+    static inline GameMode& currentGameMode = state.currentGameMode;
+    static inline TutorialState& currentTutorialState = state.currentTutorialState;
+    static inline LiveList& coins = state.coins;
+    static inline LiveList& perks = state.perks;
+    static inline LiveList& bubbles = state.bubbles;
+    static inline rv::Vec2& hopperStartPos = state.hopperStartPos;
+    static inline rv::Vec3& vehicleLastPos = state.vehicleLastPos;
+    static inline HapticFeedback*& hapticFeedback = state.hapticFeedback;
+    static inline bool& isSkipUseHeadphonesPanel = state.isSkipUseHeadphonesPanel;
+    static inline std::optional<std::string>& lastRandomSkinKey = state.lastRandomSkinKey;
+    static inline bool& lastIsAbilityToBuy = state.lastIsAbilityToBuy;
+    static inline int& lastUnlockedFactsCount = state.lastUnlockedFactsCount;
+    static inline int& lastUnlockedSkinsCount = state.lastUnlockedSkinsCount;
+    static inline std::map<std::string, LocalizationTable, std::less<>>& allLocalizationData = state.allLocalizationData;
     /// Language code to display name, in ascending code order.
     static const std::map<std::string, std::string> allLanguages;
-    /// Loaded localization tables by language code.
-    static inline std::map<std::string, LocalizationTable, std::less<>> allLocalizationData;
 
     /// Every member back to its start-of-process value (tests).
     static void ResetForTests();

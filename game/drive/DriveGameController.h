@@ -15,6 +15,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/core/Utilities.h"
 #include "game/drive/CoinGenerator.h"
 #include "game/drive/PerkGenerator.h"
 #include "game/drive/RetryCanvas.h"
@@ -59,10 +60,10 @@ public:
     static constexpr float kJumpingSpeed = 0.55f;
     /// Ground tiles of free run-in after the first tile of a new course.
     static constexpr int kStartObstaclesCount = 12;
-    /// Seconds of each half of a hopper jump (read by the hopper).
-    static inline float currentJumpingSpeed = kJumpingSpeed;
+    /// Seconds of each half of a hopper jump (read by the hopper); game-wide, kept across runs.
+    static inline float& currentJumpingSpeed = Utilities::state.course.currentJumpingSpeed;
     /// Scroll speed of the course, world units per second (read by the hopper and the skyline).
-    static inline float currentHopperSpeed = kHopperSpeed;
+    static inline float& currentHopperSpeed = Utilities::state.course.currentHopperSpeed;
     /// Seconds until the next coin pattern, and its bounds.
     float generateCoinsTimeLeft = 6;
     static constexpr float kCoinsGenerationMinLimit = 6;
@@ -86,8 +87,8 @@ public:
     }};
 
     /// Runs ended in this process and their best score (the stats line).
-    static inline int runsEnded = 0;
-    static inline int bestScoreOfProcess = 0;
+    static inline int& runsEnded = Utilities::state.course.runsEnded;
+    static inline int& bestScoreOfProcess = Utilities::state.course.bestScoreOfProcess;
 
     // --- Run ---
     void StartNewGame();
@@ -152,5 +153,9 @@ private:
     void MoveNewScoreLabel(float d);
     bool wasGameOver_ = false;
 };
+
+// A fresh process starts the course at the first row of the speed-up table.
+static_assert(CourseState{}.currentHopperSpeed == DriveGameController::kHopperSpeed);
+static_assert(CourseState{}.currentJumpingSpeed == DriveGameController::kJumpingSpeed);
 
 }  // namespace rovanta

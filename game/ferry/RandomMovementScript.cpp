@@ -7,7 +7,6 @@
 #include "engine/core/Time.h"
 #include "game/core/Utilities.h"
 #include "game/drive/BackgroundController.h"
-#include "game/drive/DriveGameController.h"
 
 namespace rovanta {
 
@@ -102,7 +101,7 @@ void RandomMovementScript::Update() {
     if (Utilities::currentGameState == GameStateGameOver && isStopMovingOnGameOver) return;
     if (isRandomXOnNewGame && Utilities::currentGameState == GameStateNewGame) UpdateRandomPositionX();
     if (!CheckIfFinishedToDestination()) {
-        if (speedEqualToHopper) currentSpeed = DriveGameController::currentHopperSpeed;
+        if (speedEqualToHopper) currentSpeed = Utilities::state.course.currentHopperSpeed;
         const float d = currentSpeed * rv::Time::DeltaTime();
         transform().Translate({isCurrentRightMovement ? d : -d, 0, 0});
         return;
