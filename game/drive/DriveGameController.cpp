@@ -12,9 +12,9 @@
 #include "engine/tween/Tween.h"
 #include "game/audio/MusicBox.h"
 #include "game/core/Utilities.h"
-#include "game/drive/BackgroundController.h"
+#include "game/play/BackgroundController.h"
 #include "game/drive/HopperController.h"
-#include "game/ferry/RandomMovementScript.h"
+#include "game/play/RandomMovementScript.h"
 
 namespace rovanta {
 

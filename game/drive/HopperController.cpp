@@ -12,9 +12,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/audio/MusicBox.h"
 #include "game/core/Utilities.h"
-#include "game/drive/CoinController.h"
+#include "game/play/CoinController.h"
 #include "game/drive/DriveGameController.h"
-#include "game/drive/PerkController.h"
+#include "game/play/PerkController.h"
 
 namespace rovanta {
 

@@ -14,7 +14,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/tween/Tween.h"
-#include "game/drive/RetryCanvas.h"
+#include "game/play/RetryCanvas.h"
 
 namespace rv {
 class GameObject;

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/anim/Animator.h"
-#include "game/drive/CoinController.h"
-#include "game/drive/ObjectPool.h"
+#include "game/play/CoinController.h"
+#include "game/play/ObjectPool.h"
 #include "game/drive/ObstacleScript.h"
-#include "game/drive/PerkController.h"
+#include "game/play/PerkController.h"
 #include "tests/game/drive/DriveSceneFixture.h"
 
 namespace rovanta::test {

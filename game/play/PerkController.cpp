@@ -1,4 +1,4 @@
-#include "game/drive/PerkController.h"
+#include "game/play/PerkController.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"

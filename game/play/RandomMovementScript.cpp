@@ -1,4 +1,4 @@
-#include "game/ferry/RandomMovementScript.h"
+#include "game/play/RandomMovementScript.h"
 
 #include <cmath>
 
@@ -6,7 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "game/core/Utilities.h"
-#include "game/drive/BackgroundController.h"
+#include "game/play/BackgroundController.h"
 
 namespace rovanta {
 

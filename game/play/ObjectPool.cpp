@@ -1,4 +1,4 @@
-#include "game/drive/ObjectPool.h"
+#include "game/play/ObjectPool.h"
 
 #include <algorithm>
 

@@ -8,12 +8,12 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "game/core/Utilities.h"
-#include "game/drive/BackgroundController.h"
+#include "game/play/BackgroundController.h"
 #include "game/drive/DriveGameController.h"
 #include "game/drive/MainCameraController.h"
-#include "game/ferry/PinController.h"
-#include "game/ferry/RandomMovementScript.h"
-#include "game/ferry/WaterReflectionScript.h"
+#include "game/play/PinController.h"
+#include "game/play/RandomMovementScript.h"
+#include "game/play/WaterReflectionScript.h"
 #include "tests/support/Fixtures.h"
 
 namespace rovanta {

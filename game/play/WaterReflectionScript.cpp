@@ -1,4 +1,4 @@
-#include "game/ferry/WaterReflectionScript.h"
+#include "game/play/WaterReflectionScript.h"
 
 #include "engine/core/World.h"
 

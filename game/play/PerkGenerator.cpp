@@ -1,9 +1,9 @@
-#include "game/drive/PerkGenerator.h"
+#include "game/play/PerkGenerator.h"
 
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/core/Utilities.h"
-#include "game/drive/PerkController.h"
+#include "game/play/PerkController.h"
 
 namespace rovanta {
 

@@ -1,4 +1,4 @@
-#include "game/drive/CoinController.h"
+#include "game/play/CoinController.h"
 
 #include <cmath>
 #include <string>
@@ -8,7 +8,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/audio/MusicBox.h"
 #include "game/core/Utilities.h"
-#include "game/drive/BackgroundController.h"
+#include "game/play/BackgroundController.h"
 
 namespace rovanta {
 

@@ -1,4 +1,4 @@
-#include "game/drive/BackgroundController.h"
+#include "game/play/BackgroundController.h"
 
 #include "engine/core/GameObject.h"
 #include "game/core/Utilities.h"

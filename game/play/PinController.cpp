@@ -1,4 +1,4 @@
-#include "game/ferry/PinController.h"
+#include "game/play/PinController.h"
 
 #include <cmath>
 

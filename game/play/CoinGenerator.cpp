@@ -1,4 +1,4 @@
-#include "game/drive/CoinGenerator.h"
+#include "game/play/CoinGenerator.h"
 
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody2D.h"
