@@ -17,9 +17,9 @@
 #include "game/core/Constants.h"
 #include "game/core/TextKeys.h"
 #include "game/core/Utilities.h"
-#include "game/menus/LevelChanger.h"
-#include "game/menus/LocalizedText.h"
-#include "game/menus/MessageCanvasController.h"
+#include "game/widgets/LevelChanger.h"
+#include "game/widgets/LocalizedText.h"
+#include "game/widgets/MessageCanvasController.h"
 #include "game/services/ShareSheet.h"
 #include "game/services/SocialBox.h"
 

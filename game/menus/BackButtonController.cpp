@@ -6,7 +6,7 @@
 #include "game/audio/MusicBox.h"
 #include "game/core/Constants.h"
 #include "game/core/Utilities.h"
-#include "game/menus/LevelChanger.h"
+#include "game/widgets/LevelChanger.h"
 
 namespace rovanta {
 

@@ -14,9 +14,9 @@
 #include "game/core/Constants.h"
 #include "game/core/TextKeys.h"
 #include "game/core/Utilities.h"
-#include "game/ingame/CoinButtonController.h"
-#include "game/menus/LevelChanger.h"
-#include "game/menus/MessageCanvasController.h"
+#include "game/widgets/CoinButtonController.h"
+#include "game/widgets/LevelChanger.h"
+#include "game/widgets/MessageCanvasController.h"
 #include "game/menus/RoundedButtonController.h"
 #include "game/services/SocialBox.h"
 

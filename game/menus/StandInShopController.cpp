@@ -9,9 +9,9 @@
 #include "engine/ui/UiFactory.h"
 #include "game/core/TextKeys.h"
 #include "game/core/Utilities.h"
-#include "game/menus/LevelChanger.h"
-#include "game/menus/LocalizedText.h"
-#include "game/menus/ScreenLook.h"
+#include "game/widgets/LevelChanger.h"
+#include "game/widgets/LocalizedText.h"
+#include "game/widgets/ScreenLook.h"
 
 namespace rovanta {
 

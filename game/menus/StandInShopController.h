@@ -3,7 +3,7 @@
 // and a back button. It completes the opening hand-shake of the scene fade, so the overlay fades out
 // over it, and its back button shows the screen underneath again at once.
 #include "engine/core/Handle.h"
-#include "game/menus/ShopCanvas.h"
+#include "game/widgets/ShopCanvas.h"
 
 namespace rv {
 class GameObject;

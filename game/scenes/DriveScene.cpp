@@ -24,7 +24,7 @@
 #include "game/play/PerkController.h"
 #include "game/play/RandomMovementScript.h"
 #include "game/ingame/RetryCanvasController.h"
-#include "game/menus/LevelChanger.h"
+#include "game/widgets/LevelChanger.h"
 #include "game/scenes/RetryCanvasBuilder.h"
 #include "game/scenes/SceneKit.h"
 

@@ -3,7 +3,7 @@
 #include "engine/ui/UiFactory.h"
 #include "game/core/Constants.h"
 #include "game/menus/BackButtonController.h"
-#include "game/menus/LevelChanger.h"
+#include "game/widgets/LevelChanger.h"
 #include "game/scenes/SceneKit.h"
 
 namespace rovanta {

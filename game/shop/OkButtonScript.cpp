@@ -4,7 +4,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Label.h"
 #include "game/core/TextKeys.h"
-#include "game/menus/LocalizedText.h"
+#include "game/widgets/LocalizedText.h"
 
 namespace rovanta {
 

@@ -9,7 +9,7 @@
 #include "game/core/Constants.h"
 #include "game/core/TextKeys.h"
 #include "game/ingame/RetryCanvasController.h"
-#include "game/menus/LevelChanger.h"
+#include "game/widgets/LevelChanger.h"
 #include "game/scenes/RetryCanvasBuilder.h"
 #include "game/services/LocalLeaderboard.h"
 #include "tests/game/menus/ScreenTest.h"

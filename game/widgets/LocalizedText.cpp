@@ -1,4 +1,4 @@
-#include "game/menus/LocalizedText.h"
+#include "game/widgets/LocalizedText.h"
 
 #include "engine/ui/Label.h"
 #include "game/core/Utilities.h"

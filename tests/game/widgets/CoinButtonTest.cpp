@@ -4,7 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/ui/UiFactory.h"
-#include "game/ingame/CoinButtonController.h"
+#include "game/widgets/CoinButtonController.h"
 #include "tests/game/menus/ScreenTest.h"
 
 namespace rovanta {

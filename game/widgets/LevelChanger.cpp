@@ -1,4 +1,4 @@
-#include "game/menus/LevelChanger.h"
+#include "game/widgets/LevelChanger.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -7,7 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiTweens.h"
-#include "game/menus/ShopCanvas.h"
+#include "game/widgets/ShopCanvas.h"
 
 namespace rovanta {
 

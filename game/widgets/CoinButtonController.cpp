@@ -1,4 +1,4 @@
-#include "game/ingame/CoinButtonController.h"
+#include "game/widgets/CoinButtonController.h"
 
 #include <memory>
 
@@ -10,7 +10,7 @@
 #include "engine/ui/UiFactory.h"
 #include "game/audio/MusicBox.h"
 #include "game/core/Utilities.h"
-#include "game/menus/ScreenLook.h"
+#include "game/widgets/ScreenLook.h"
 
 namespace rovanta {
 

@@ -1,4 +1,4 @@
-#include "game/menus/MessageCanvasController.h"
+#include "game/widgets/MessageCanvasController.h"
 
 #include "engine/render/Sprite.h"
 #include "engine/ui/CanvasGroup.h"
@@ -8,8 +8,8 @@
 #include "engine/ui/UiFactory.h"
 #include "game/core/TextKeys.h"
 #include "game/core/Utilities.h"
-#include "game/menus/ScreenLook.h"
-#include "game/menus/LocalizedText.h"
+#include "game/widgets/ScreenLook.h"
+#include "game/widgets/LocalizedText.h"
 
 namespace rovanta {
 
