@@ -38,10 +38,7 @@ ENGINE_ORDER = [
 
 # Game folder cycles that exist today and are being taken apart. Each entry is a set of folders allowed
 # to include each other; delete an entry as soon as its cycle is gone (the check says when).
-KNOWN_CYCLES = [
-    {"drive", "ferry"},   # drive uses ferry's scenery movers, ferry uses drive's pool and generators
-    {"ingame", "menus"},  # the in-game screens and the main menu open each other's panels
-]
+KNOWN_CYCLES: list[set[str]] = []
 
 # Libraries behind the engine, as the game would include them (the part before the first "/", or the
 # whole name), and the operating system's own headers.
