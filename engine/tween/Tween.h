@@ -13,29 +13,19 @@
 // (a sequence's own timeline runs linearly unless given an ease). A tween takes its start value from
 // its getter when it first runs (after its delay); callbacks may make and kill tweens, their own too.
 // A tween made during the tween update starts with the next frame's update.
+//
+// The module: Ease.h (the curves), this header (the Tween and Sequence handles, the makers in
+// namespace tween, TweenSystem), TweenManager (the records and the frame update behind the handles);
+// Tween.cpp, Sequence.cpp and TweenMakers.cpp hold the handles, the sequence building and the makers.
 #include <cstdint>
 #include <functional>
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
+#include "engine/tween/Ease.h"
 
 namespace rv {
-
-enum class Ease {
-    Linear,
-    InSine, OutSine, InOutSine,
-    InQuad, OutQuad, InOutQuad,
-    InCubic, OutCubic, InOutCubic,
-    InQuart, OutQuart, InOutQuart,
-    InExpo, OutExpo, InOutExpo,
-    InBack, OutBack, InOutBack,
-    InElastic, OutElastic, InOutElastic,
-    InBounce, OutBounce, InOutBounce,
-};
-
-/// The curve's value at t in [0, 1] (0 at 0, 1 at 1; Back and Elastic overshoot in between).
-float EaseValue(Ease ease, float t);
 
 enum class LoopType { Restart, Yoyo, Incremental };
 
