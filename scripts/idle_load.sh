@@ -14,8 +14,9 @@
 #     --scene NAME    passed to the game as --scene, with --autopilot so a run goes on
 #     --bin PATH      the game to run (default: build/app/rovanta of this tree)
 # Without a COMMAND it runs the game of this tree (build/app/rovanta) as a returning player: a first
-# launch makes the data folder, so the welcome panel is not what is measured. With a COMMAND (for
-# another program to compare with) that command is run as it is, with DISPLAY set.
+# launch makes the data folder, so the welcome panel is not what is measured; the frame rate is the
+# one its --stats line gives when it is told to stop. With a COMMAND (for another program to compare
+# with) that command is run as it is, with DISPLAY set.
 set -euo pipefail
 rounds=5 settle=5 measure=10 screen=2560x1440 window=1280x720 scene=""
 bin="$(dirname "$0")/../build/app/rovanta"
@@ -50,27 +51,32 @@ if [ $# -gt 0 ]; then
   cmd=("$@")
 else
   "$bin" --frames 2 --data-dir "$data" >/dev/null 2>&1
-  cmd=("$bin" --data-dir "$data" --window "$window")
+  cmd=("$bin" --data-dir "$data" --window "$window" --stats)
   if [ -n "$scene" ]; then cmd+=(--scene "$scene" --autopilot); fi
 fi
 
 ticks=$(getconf CLK_TCK)
 cpu_of() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }  # utime + stime, in clock ticks
-cpus=() rss=()
+cpus=() rss=() fpss=()
+out="$data/out.txt"
 for r in $(seq "$rounds"); do
-  "${cmd[@]}" >/dev/null 2>&1 &
+  "${cmd[@]}" >"$out" 2>/dev/null &
   pid=$!
   sleep "$settle"
-  c0=$(cpu_of "$pid"); t0=$(date +%s%N)
+  if ! c0=$(cpu_of "$pid" 2>/dev/null); then echo "round $r: the program ended early"; wait "$pid" || true; continue; fi
+  t0=$(date +%s%N)
   sleep "$measure"
-  c1=$(cpu_of "$pid"); t1=$(date +%s%N)
+  if ! c1=$(cpu_of "$pid" 2>/dev/null); then echo "round $r: the program ended early"; wait "$pid" || true; continue; fi
+  t1=$(date +%s%N)
   kb=$(awk '/^VmRSS/ { print $2 }' "/proc/$pid/status")
-  kill "$pid" 2>/dev/null || true
+  kill -TERM "$pid" 2>/dev/null || true  # SDL turns it into a quit, so the game prints its figures
   wait "$pid" 2>/dev/null || true
   pct=$(awk -v c="$((c1 - c0))" -v k="$ticks" -v t="$((t1 - t0))" 'BEGIN { printf "%.1f", 100 * c / k / (t / 1e9) }')
   mb=$(awk -v k="$kb" 'BEGIN { printf "%.1f", k / 1024 }')
-  echo "round $r: cpu ${pct} % of a core, resident ${mb} MB"
+  fps=$(grep -o '"frames_per_second":[0-9.]*' "$out" | cut -d: -f2 || true)
+  echo "round $r: cpu ${pct} % of a core, resident ${mb} MB${fps:+, ${fps} frames a second}"
   cpus+=("$pct") rss+=("$mb")
+  [ -n "$fps" ] && fpss+=("$fps")
 done
 summary() {
   printf '%s\n' "${@:2}" | sort -g | awk -v what="$1" '{ v[NR] = $1 } END {
@@ -78,3 +84,4 @@ summary() {
 }
 summary "cpu % of a core:" "${cpus[@]}"
 summary "resident MB:    " "${rss[@]}"
+if [ ${#fpss[@]} -gt 0 ]; then summary "frames/second:  " "${fpss[@]}"; fi

@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -33,6 +36,31 @@ DeviceState& State() {
     return s;
 }
 
+// Whether this machine can have a sound output at all, found without starting a driver: a sound
+// server's socket or a playback device node. Trying a real driver where there is none, and then
+// shutting it down again, costs about 100 ms before the first frame (measured under Xvfb in a
+// container). A driver named in SDL_AUDIODRIVER is always tried.
+bool MaySoundCardExist() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    if (const char* forced = std::getenv("SDL_AUDIODRIVER"); forced && *forced) return true;
+    if (const char* server = std::getenv("PULSE_SERVER"); server && *server) return true;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) {
+        const fs::path dir(run);
+        if (fs::exists(dir / "pulse" / "native", ec) || fs::exists(dir / "pipewire-0", ec)) return true;
+    }
+    if (fs::exists("/run/pulse/native", ec) || fs::exists("/dev/dsp", ec)) return true;
+    for (const auto& e : fs::directory_iterator("/dev/snd", ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("pcm", 0) == 0 && !name.empty() && name.back() == 'p') return true;  // a playback device
+    }
+    return false;
+#else
+    return true;
+#endif
+}
+
 bool TryOpen(const char* driverHint) {
     if (driverHint) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driverHint, SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -59,7 +87,9 @@ bool AudioDevice::Open() {
     if (s.failed) return false;
     // Without a sound card the real driver fails to open: start again on the dummy driver, which
     // consumes the mix in real time and plays it nowhere.
-    bool ok = !s.headless && TryOpen(nullptr);
+    const bool card = !s.headless && MaySoundCardExist();
+    if (!s.headless && !card) RV_LOG_INFO("AUDIO", "no sound card or sound server found");
+    bool ok = card && TryOpen(nullptr);
     if (!ok) ok = TryOpen("dummy");
     if (!ok) {
         s.failed = true;
