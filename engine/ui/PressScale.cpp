@@ -1,14 +1,15 @@
 #include "engine/ui/PressScale.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/tween/Tween.h"
 
 namespace rv {
 
-void PressScale::OnPointerDown(PointerEventData&) {
-    tween::Scale(gameObject(), pressedScale, duration).SetUnscaled(unscaled);
-}
+Tween PressScale::Grow(GameObject& element, float scale, float seconds) { return tween::Scale(element, scale, seconds); }
 
-void PressScale::OnPointerUp(PointerEventData&) { tween::Scale(gameObject(), 1.0f, duration).SetUnscaled(unscaled); }
+Tween PressScale::Shrink(GameObject& element, float seconds) { return tween::Scale(element, 1.0f, seconds); }
+
+void PressScale::OnPointerDown(PointerEventData&) { Grow(gameObject(), pressedScale, duration).SetUnscaled(unscaled); }
+
+void PressScale::OnPointerUp(PointerEventData&) { Shrink(gameObject(), duration).SetUnscaled(unscaled); }
 
 }  // namespace rv

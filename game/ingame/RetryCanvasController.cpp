@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/PressScale.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTweens.h"
 #include "game/audio/MusicBox.h"
@@ -249,22 +250,20 @@ void RetryCanvasController::OnShareButtonTapped() {
     ShareSheet::Share(ShareText());
 }
 
-void RetryCanvasController::OnPointerDown(rv::GameObject& button) {
-    rv::tween::Scale(button, kPointerPressedScale, kPressSeconds);
-}
+void RetryCanvasController::OnPointerDown(rv::GameObject& button) { rv::PressScale::Grow(button); }
 
-void RetryCanvasController::OnPointerUp(rv::GameObject& button) { rv::tween::Scale(button, 1.0f, kPressSeconds); }
+void RetryCanvasController::OnPointerUp(rv::GameObject& button) { rv::PressScale::Shrink(button); }
 
 void RetryCanvasController::OnButtonTapDown(rv::GameObject& button) {
     if (Utilities::currentGameState != GameStatePaused)
-        rv::tween::Scale(button, kTapPressedScale, kPressSeconds);
+        rv::PressScale::Grow(button, kTapPressedScale);
     else
         button.transform().SetLocalScale({kTapPressedScale, kTapPressedScale, 0});
 }
 
 void RetryCanvasController::OnButtonTapUp(rv::GameObject& button) {
     if (Utilities::currentGameState != GameStatePaused)
-        rv::tween::Scale(button, 1.0f, kPressSeconds);
+        rv::PressScale::Shrink(button);
     else
         button.transform().SetLocalScale({1, 1, 0});
 }

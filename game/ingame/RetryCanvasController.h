@@ -40,10 +40,8 @@ public:
     static constexpr float kPauseButtonRise = 100.0f;
     static constexpr float kPauseButtonSeconds = 0.3f;
     static constexpr float kPauseButtonStagger = 0.1f;
-    /// Press effects: grow to these and back over kPressSeconds.
-    static constexpr float kPointerPressedScale = 1.1f;
+    /// The tap buttons' press effect grows further than the usual one.
     static constexpr float kTapPressedScale = 1.2f;
-    static constexpr float kPressSeconds = 0.2f;
     /// The tutorial message fades out, changes, and fades in, each half this long.
     static constexpr float kTutorialTextFadeSeconds = 0.3f;
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/tween/Tween.h"
+#include "engine/ui/PressScale.h"
 #include "game/audio/MusicBox.h"
 #include "game/core/Constants.h"
 #include "game/core/Utilities.h"
@@ -25,9 +25,9 @@ void BackButtonController::OnBackButtonTap() {
     changer->SwitchScene(target, true);
 }
 
-void BackButtonController::OnPointerDown(rv::GameObject& button) { rv::tween::Scale(button, kPressedScale, kPressSeconds); }
+void BackButtonController::OnPointerDown(rv::GameObject& button) { rv::PressScale::Grow(button); }
 
-void BackButtonController::OnPointerUp(rv::GameObject& button) { rv::tween::Scale(button, 1.0f, kPressSeconds); }
+void BackButtonController::OnPointerUp(rv::GameObject& button) { rv::PressScale::Shrink(button); }
 
 void BackButtonController::RemapReferences(const rv::CloneMap& map) { levelChanger = map.Remap(levelChanger); }
 

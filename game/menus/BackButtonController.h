@@ -15,10 +15,6 @@ namespace rovanta {
 
 class BackButtonController : public rv::ComponentT<BackButtonController> {
 public:
-    /// Press effect: grow to this and back over kPressSeconds of game time.
-    static constexpr float kPressedScale = 1.1f;
-    static constexpr float kPressSeconds = 0.2f;
-
     /// The scene to return to; empty: the remembered scene.
     std::string backSceneName;
     /// The object carrying the scene's LevelChanger.

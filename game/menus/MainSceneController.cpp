@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/PressScale.h"
 #include "engine/ui/UiEventSystem.h"
 #include "engine/ui/UiTweens.h"
 #include "game/audio/MusicBox.h"
@@ -377,8 +378,8 @@ void MainSceneController::OnWelcomeMessageButtonTap() {
 
 // --- Press effect ------------------------------------------------------------------------------------------------
 
-void MainSceneController::OnButtonTapDown(GameObject& button) { rv::tween::Scale(button, kPressedScale, kPressSeconds); }
+void MainSceneController::OnButtonTapDown(GameObject& button) { rv::PressScale::Grow(button, kPressedScale); }
 
-void MainSceneController::OnButtonTapUp(GameObject& button) { rv::tween::Scale(button, 1.0f, kPressSeconds); }
+void MainSceneController::OnButtonTapUp(GameObject& button) { rv::PressScale::Shrink(button); }
 
 }  // namespace rovanta

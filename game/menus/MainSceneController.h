@@ -44,9 +44,8 @@ public:
     static constexpr float kRefusalShakeStrength = 10.0f;
     static constexpr int kRefusalShakeVibrato = 30;
     static constexpr float kRefusalShakeRandomness = 90.0f;
-    /// Press effect of the mode buttons: grow to this and back over kPressSeconds.
+    /// The mode buttons' press effect grows further than the usual one.
     static constexpr float kPressedScale = 1.2f;
-    static constexpr float kPressSeconds = 0.2f;
     /// The gift button's caption while the countdown has run out.
     static constexpr const char* kGiftReadyCountdown = "00:00:00";
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PressScale.h"
 
 namespace rovanta {
 
@@ -25,11 +26,9 @@ void RoundedButtonController::DoGiftReady() {
         .SetLoops(-1);
 }
 
-void RoundedButtonController::OnButtonTapDown(rv::GameObject& button) {
-    rv::tween::Scale(button, kPressedScale, kPressSeconds);
-}
+void RoundedButtonController::OnButtonTapDown(rv::GameObject& button) { rv::PressScale::Grow(button, kPressedScale); }
 
-void RoundedButtonController::OnButtonTapUp(rv::GameObject& button) { rv::tween::Scale(button, 1.0f, kPressSeconds); }
+void RoundedButtonController::OnButtonTapUp(rv::GameObject& button) { rv::PressScale::Shrink(button); }
 
 void RoundedButtonController::RemapReferences(const rv::CloneMap& map) {
     shadowImage = map.Remap(shadowImage);

@@ -23,9 +23,8 @@ public:
     /// The ready pulse: up to this scale and back, each half in kPulseHalfSeconds.
     static constexpr float kPulseScale = 1.1f;
     static constexpr float kPulseHalfSeconds = 0.5f;
-    /// The press effect: grow to this and back over kPressSeconds.
+    /// The press effect grows further than the usual one.
     static constexpr float kPressedScale = 1.2f;
-    static constexpr float kPressSeconds = 0.2f;
 
     // Scene-set references.
     rv::Handle<rv::Image> shadowImage;
