@@ -1,5 +1,10 @@
 #include "app/CommandLine.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -24,14 +29,36 @@ const char* UsageText() {
 }
 
 namespace {
-bool ParseLong(const char* s, long& out) {
+// A whole number written as digits only (no sign, no spaces, nothing after), within `max`.
+bool ParseWhole(const char* s, uint64_t max, uint64_t& out) {
     if (!s || !*s) return false;
-    char* end = nullptr;
-    errno = 0;
-    long v = std::strtol(s, &end, 10);
-    if (errno || *end) return false;
+    uint64_t v = 0;
+    for (const char* p = s; *p; ++p) {
+        if (*p < '0' || *p > '9') return false;
+        const uint64_t digit = uint64_t(*p - '0');
+        if (v > (max - digit) / 10) return false;
+        v = v * 10 + digit;
+    }
     out = v;
     return true;
+}
+
+// "WIDTHxHEIGHT", digits on both sides of one x, nothing else.
+bool ParseSize(const char* s, int& w, int& h) {
+    if (!s) return false;
+    const char* x = std::strpbrk(s, "xX");
+    if (!x) return false;
+    const std::string left(s, size_t(x - s));
+    uint64_t a = 0, b = 0;
+    if (!ParseWhole(left.c_str(), 1u << 20, a) || !ParseWhole(x + 1, 1u << 20, b)) return false;
+    w = int(a);
+    h = int(b);
+    return true;
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 }  // namespace
 
@@ -62,16 +89,14 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             if (!v) return false;
             out.scene = v;
         } else if (a == "--frames") {
-            long n;
-            if (!ParseLong(value("--frames"), n) || n < 0) {
+            uint64_t n = 0;
+            if (!ParseWhole(value("--frames"), uint64_t(LONG_MAX), n)) {
                 if (error.empty()) error = "--frames needs a whole number of frames";
                 return false;
             }
-            out.run.frames = n;
+            out.run.frames = long(n);
         } else if (a == "--seed") {
-            const char* v = value("--seed");
-            char* end = nullptr;
-            if (!v || !*v || (out.seed = std::strtoull(v, &end, 10), *end)) {
+            if (!ParseWhole(value("--seed"), UINT64_MAX, out.seed)) {
                 if (error.empty()) error = "--seed needs a whole number";
                 return false;
             }
@@ -97,10 +122,12 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
         } else if (a == "--window") {
             const char* v = value("--window");
             int w = 0, h = 0;
-            char x = 0;
-            if (!v || std::sscanf(v, "%d%c%d", &w, &x, &h) != 3 || (x != 'x' && x != 'X') || w < 64 || h < 64 ||
-                w > 16384 || h > 16384) {
-                if (error.empty()) error = "--window is WIDTHxHEIGHT in pixels, e.g. 1280x720";
+            if (!ParseSize(v, w, h) || w < kMinWindowSide || h < kMinWindowSide || w > kMaxWindowWidth ||
+                h > kMaxWindowHeight) {
+                if (error.empty())
+                    error = "--window is WIDTHxHEIGHT in pixels, e.g. 1280x720, from " + std::to_string(kMinWindowSide) +
+                            "x" + std::to_string(kMinWindowSide) + " to " + std::to_string(kMaxWindowWidth) + "x" +
+                            std::to_string(kMaxWindowHeight);
                 return false;
             }
             out.run.windowWidth = w;
@@ -109,6 +136,47 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             error = "unknown option " + a;
             return false;
         }
+    }
+    return true;
+}
+
+bool CheckPaths(const CommandLine& cl, std::string& error) {
+    if (!cl.assetDir.empty()) {
+        if (!IsFolder(cl.assetDir)) {
+            error = "--assets " + cl.assetDir + ": no such folder";
+            return false;
+        }
+        if (!IsFolder(cl.assetDir + "/Localization")) {
+            error = "--assets " + cl.assetDir + ": holds no game resources (no Localization folder)";
+            return false;
+        }
+    }
+    if (!cl.run.screenshot.empty()) {
+        const std::string& shot = cl.run.screenshot;
+        const size_t slash = shot.rfind('/');
+        const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : shot.substr(0, slash);
+        if (IsFolder(shot) || shot.back() == '/') {
+            error = "--screenshot " + shot + ": names a folder, not a file";
+            return false;
+        }
+        if (!IsFolder(folder)) {
+            error = "--screenshot " + shot + ": the folder " + folder + " does not exist";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CheckDataDir(const std::string& dir, std::string& error) {
+    std::string full = dir;
+    if (full.empty() || full[0] != '/') {
+        char cwd[PATH_MAX];
+        full = std::string(::getcwd(cwd, sizeof cwd) ? cwd : ".") + "/" + dir;
+    }
+    if (full.size() > kMaxDataDirBytes) {
+        error = "the data folder's path is too long for the store (" + std::to_string(full.size()) +
+                " bytes; at most " + std::to_string(kMaxDataDirBytes) + "): " + full.substr(0, 80) + "...";
+        return false;
     }
     return true;
 }

@@ -14,10 +14,15 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/platform/EngineSystems.h"
+#include "engine/platform/FolderLock.h"
+#include "engine/platform/MessageWindow.h"
 #include "game/Game.h"
 #include "game/core/Version.h"
 
 namespace {
+// Another copy of the game holds the data folder.
+constexpr int kExitFolderInUse = 3;
+
 // Where the packaged resources are, for a binary at `exe`: an installed game keeps them at
 // ROVANTA_INSTALLED_ASSET_DIR from its bin folder (../share/rovanta), a build keeps them beside the
 // folder of the executable (build/app/rovanta, build/assets). Empty when neither holds them.
@@ -54,6 +59,10 @@ int main(int argc, char** argv) {
         std::printf("rovanta %s\n", rovanta::kVersion);
         return 0;
     }
+    if (!rovanta::CheckPaths(cl, error)) {
+        std::fprintf(stderr, "rovanta: %s\n", error.c_str());
+        return 2;
+    }
     std::string assetDir = cl.assetDir;
     if (assetDir.empty()) {
         std::string searched;
@@ -64,9 +73,31 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    std::string dataDirNote;
+    const std::string dataDir = cl.dataDir.empty() ? rv::paths::DefaultDataDir(&dataDirNote) : cl.dataDir;
+    if (!rovanta::CheckDataDir(dataDir, error)) {
+        std::fprintf(stderr, "rovanta: %s\n", error.c_str());
+        return 2;
+    }
     ::umask(077);  // progress, logs and analytics are the player's own
-    rv::paths::SetDataDir(cl.dataDir.empty() ? rv::paths::DefaultDataDir() : cl.dataDir);
+    rv::paths::SetDataDir(dataDir);
+    // One game per data folder: a second one would write its own idea of the balance over the
+    // first's. It stops here, before it has changed anything (not even the log).
+    rv::FolderLock folderLock;
+    std::string lockDetail;
+    const rv::FolderLock::Result lock = folderLock.Take(rv::paths::DataDir(), lockDetail);
+    if (lock == rv::FolderLock::Result::HeldByAnother) {
+        const std::string message = "Rovanta is already running with this data folder (" + lockDetail + "):\n" +
+                                    rv::paths::DataDir() + "\nClose that game first; this one has changed nothing.";
+        std::fprintf(stderr, "rovanta: %s\n", message.c_str());
+        if (!cl.run.headless) rv::ShowMessageWindow("Rovanta", message);
+        return kExitFolderInUse;
+    }
     rv::log::SetFile(rv::paths::DataFile("log.txt"));
+    if (!dataDirNote.empty()) RV_LOG_WARN("APP", "%s", dataDirNote.c_str());
+    if (lock == rv::FolderLock::Result::NotPossible)
+        RV_LOG_WARN("APP", "the data folder cannot be locked (%s); another copy of the game could use it too",
+                    lockDetail.c_str());
     rv::paths::SetAssetRoot(assetDir);
     if (cl.hasSeed) rv::random::Seed(cl.seed);
     rv::Input::SetPlatform(cl.platform);

@@ -1,6 +1,8 @@
 #include "engine/core/Paths.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -18,11 +20,24 @@ std::string gDataDir;
 const std::string& AssetRoot() { return gAssetRoot; }
 void SetAssetRoot(std::string dir) { gAssetRoot = std::move(dir); }
 
-std::string DefaultDataDir() {
+std::string DefaultDataDir(std::string* note) {
+    std::string passed;
+    auto say = [&](const std::string& what) { passed += (passed.empty() ? "" : "; ") + what; };
+    auto done = [&](const std::string& dir) {
+        if (note) *note = passed.empty() ? std::string() : passed + "; the data goes to " + dir;
+        return dir;
+    };
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg) return std::string(xdg) + "/rovanta";
+    if (xdg && *xdg == '/') return done(std::string(xdg) + "/rovanta");
+    if (xdg && *xdg) say(std::string("XDG_DATA_HOME is not an absolute path (") + xdg + "), so it is ignored");
     const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/.local/share/rovanta";
+    if (home && *home == '/') return done(std::string(home) + "/.local/share/rovanta");
+    say(home && *home ? std::string("HOME is not an absolute path (") + home + ")" : std::string("HOME is not set"));
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/')
+        return done(std::string(pw->pw_dir) + "/.local/share/rovanta");
+    say("the account has no home folder");
+    char cwd[PATH_MAX];
+    return done(std::string(::getcwd(cwd, sizeof cwd) ? cwd : ".") + "/.local/share/rovanta");
 }
 
 const std::string& DataDir() {

@@ -10,8 +10,11 @@ void SetAssetRoot(std::string dir);
 /// The folder for progress, logs and analytics; made (owner-only) on first use.
 const std::string& DataDir();
 void SetDataDir(std::string dir);
-/// $XDG_DATA_HOME/rovanta, or ~/.local/share/rovanta.
-std::string DefaultDataDir();
+/// $XDG_DATA_HOME/rovanta, or ~/.local/share/rovanta. A relative XDG_DATA_HOME is ignored (as the
+/// XDG rules say), and an unset or relative HOME gives way to the account's home folder; only when
+/// there is none does the data go under the current folder. When anything was passed over, `note`
+/// (if given) says what and where the data goes instead.
+std::string DefaultDataDir(std::string* note = nullptr);
 /// Makes a folder and its parents, readable by the owner only. False on failure (logged).
 bool MakeDirs(const std::string& dir);
 /// DataDir() + "/" + name.

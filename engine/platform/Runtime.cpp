@@ -12,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Backend.h"
 #include "engine/platform/FrameTimeRecord.h"
+#include "engine/platform/StopSignals.h"
 
 namespace rv {
 namespace {
@@ -36,8 +37,13 @@ void RequestQuit() { gQuit = true; }
 int Run(World& world, const RunOptions& options, const RunHooks& hooks, RunFigures* figuresOut) {
     using Clock = std::chrono::steady_clock;
     gQuit = false;
+    // Before the backend starts, so the platform library leaves these signals to us.
+    stopsignals::Install();
     std::unique_ptr<Backend> backend = MakeBackend(options);
-    if (!backend) return 1;
+    if (!backend) {
+        stopsignals::Uninstall();
+        return 1;
+    }
 
     FrameTimeRecord frameUs;
     const auto wallStart = Clock::now();
@@ -46,7 +52,7 @@ int Run(World& world, const RunOptions& options, const RunHooks& hooks, RunFigur
     const float headlessDt = 1.0f / 60.0f;
     Clock::time_point nextDeadline{};
 
-    while (!gQuit && (options.frames < 0 || frames < options.frames)) {
+    while (!gQuit && !stopsignals::Requested() && (options.frames < 0 || frames < options.frames)) {
         const auto frameStart = Clock::now();
         float dt = headlessDt;
         if (!options.headless) {
@@ -82,6 +88,8 @@ int Run(World& world, const RunOptions& options, const RunHooks& hooks, RunFigur
         }
     }
 
+    if (const int sig = stopsignals::Requested())
+        RV_LOG_INFO("PLATFORM", "signal %d: stopping after frame %ld", sig, frames);
     if (!options.screenshot.empty()) backend->SaveScreenshot(world, options.screenshot);
     // Read while the services are still open: asking a closed store for a figure would open it again.
     const std::string extra = options.stats && hooks.extraStats ? hooks.extraStats() : std::string();
@@ -108,6 +116,7 @@ int Run(World& world, const RunOptions& options, const RunHooks& hooks, RunFigur
         std::fflush(stdout);
     }
     backend.reset();
+    stopsignals::Uninstall();
     return 0;
 }
 

@@ -1,0 +1,37 @@
+#include "engine/platform/StopSignals.h"
+
+#include <signal.h>
+
+namespace rv::stopsignals {
+namespace {
+volatile sig_atomic_t gRequested = 0;
+struct sigaction gOldInt, gOldTerm;
+bool gInstalled = false;
+
+// Only a flag: everything else waits for the end of the frame, on the main thread.
+void OnStop(int sig) { gRequested = sig; }
+}  // namespace
+
+void Install() {
+    if (gInstalled) return;
+    gRequested = 0;
+    struct sigaction sa {};
+    sa.sa_handler = OnStop;
+    sigemptyset(&sa.sa_mask);
+    // One polite stop; the handler then goes back to the default, so a second signal ends the game.
+    sa.sa_flags = SA_RESETHAND | SA_RESTART;
+    sigaction(SIGINT, &sa, &gOldInt);
+    sigaction(SIGTERM, &sa, &gOldTerm);
+    gInstalled = true;
+}
+
+void Uninstall() {
+    if (!gInstalled) return;
+    sigaction(SIGINT, &gOldInt, nullptr);
+    sigaction(SIGTERM, &gOldTerm, nullptr);
+    gInstalled = false;
+}
+
+int Requested() { return gRequested; }
+
+}  // namespace rv::stopsignals

@@ -1,0 +1,14 @@
+#pragma once
+// Polite stops: SIGINT (Ctrl-C) and SIGTERM (timeout, a service manager, a CI runner) ask the main
+// loop to end at the end of the frame, so the game saves, prints its figures and exits as after a
+// quit. A second signal of either kind ends the process at once, for a game that is stuck.
+namespace rv::stopsignals {
+
+/// Catches SIGINT and SIGTERM until Uninstall(); a stop asked before is forgotten.
+void Install();
+/// Puts back what handled them before.
+void Uninstall();
+/// The signal that asked for a stop since Install(), or 0.
+int Requested();
+
+}  // namespace rv::stopsignals
