@@ -20,7 +20,11 @@ public:
     virtual bool SaveScreenshot(World& world, const std::string& path) = 0;
 };
 
-/// The backend for these options (a window, or headless).
+/// The backend for these options: MakeHeadlessBackend when headless, else MakeWindowBackend.
 std::unique_ptr<Backend> MakeBackend(const RunOptions& options);
+/// No video at all; an offscreen software renderer only for a requested screenshot.
+std::unique_ptr<Backend> MakeHeadlessBackend(const RunOptions& options);
+/// An SDL window with its renderer, events into Input. nullptr (logged) when no window can be made.
+std::unique_ptr<Backend> MakeWindowBackend(const RunOptions& options);
 
 }  // namespace rv

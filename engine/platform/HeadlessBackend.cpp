@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
-#include "engine/platform/Backends.h"
+#include "engine/platform/Backend.h"
 #include "engine/platform/Runtime.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderer.h"

@@ -12,7 +12,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Backends.h"
+#include "engine/platform/Backend.h"
 #include "engine/platform/Runtime.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderer.h"

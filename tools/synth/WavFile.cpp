@@ -7,7 +7,7 @@
 
 namespace synth {
 
-bool WriteWav(const std::string& path, const Rendered& s) {
+bool WriteWav(const std::string& path, const Synthesized& s) {
     std::ofstream o(path, std::ios::binary);
     if (!o) {
         std::fprintf(stderr, "synth: cannot write %s\n", path.c_str());

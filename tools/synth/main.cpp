@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "tools/synth/Renderer.h"
+#include "tools/synth/Synthesizer.h"
 #include "tools/synth/SoundScript.h"
 #include "tools/synth/WavFile.h"
 
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", argv[1], error.c_str());
         return 1;
     }
-    const synth::Rendered sound = synth::Render(script, solo);
+    const synth::Synthesized sound = synth::Synthesize(script, solo);
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(argv[2]).parent_path(), ec);
     if (!synth::WriteWav(argv[2], sound)) return 1;

@@ -1,4 +1,4 @@
-#include "tools/synth/Renderer.h"
+#include "tools/synth/Synthesizer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -152,7 +152,7 @@ void Echo(const Instrument& in, std::vector<double>& buf, bool wrap) {
 
 }  // namespace
 
-Rendered Render(const SoundScript& s, const std::string& solo) {
+Synthesized Synthesize(const SoundScript& s, const std::string& solo) {
     const bool wrap = s.music;
     long frames;
     if (wrap) {
@@ -199,7 +199,7 @@ Rendered Render(const SoundScript& s, const std::string& solo) {
         }
     }
 
-    Rendered out;
+    Synthesized out;
     out.channels = channels;
     if (!wrap) {
         // Effects end where they fall silent, with a 5 ms fade so the last sample is zero.
@@ -216,7 +216,7 @@ Rendered Render(const SoundScript& s, const std::string& solo) {
     for (double v : mix) loud = std::max(loud, std::abs(v));
     double gain = loud > 0 ? s.peak / loud : 0;
     // A solo keeps the level the whole mix sets, so it shows its share of the mix.
-    if (!solo.empty()) gain = Render(s).gain;
+    if (!solo.empty()) gain = Synthesize(s).gain;
     out.gain = gain;
     out.samples.resize(mix.size());
     for (size_t k = 0; k < mix.size(); ++k) out.samples[k] = float(mix[k] * gain);

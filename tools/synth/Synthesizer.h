@@ -1,5 +1,5 @@
 #pragma once
-// Turns a sound description into samples.
+// The synthesizer: turns a sound description into samples.
 #include <string>
 #include <vector>
 
@@ -9,17 +9,17 @@ namespace synth {
 
 constexpr int kSampleRate = 44100;
 
-struct Rendered {
+struct Synthesized {
     int channels = 1;
     std::vector<float> samples;  // interleaved, -1..1
     double gain = 1;             // the scale normalising applied
     double Seconds() const { return double(samples.size()) / channels / kSampleRate; }
 };
 
-/// Renders every note. Music is rendered around its loop: whatever rings past the end (release
+/// Synthesizes every note. Music is synthesized around its loop: whatever rings past the end (release
 /// tails, echoes, filter memory) comes back in at the start, so the last sample runs on into the first.
 /// With `solo` set, only that instrument is heard, at the level it has in the whole mix (for
 /// balancing a tune by ear or by meter).
-Rendered Render(const SoundScript& script, const std::string& solo = {});
+Synthesized Synthesize(const SoundScript& script, const std::string& solo = {});
 
 }  // namespace synth
