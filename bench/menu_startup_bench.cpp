@@ -16,10 +16,8 @@
 #include "engine/store/PrefsStore.h"
 #include "engine/tween/Tween.h"
 #include "game/Game.h"
-#include "game/audio/MusicBox.h"
 #include "game/core/Constants.h"
 #include "game/core/Utilities.h"
-#include "game/services/SocialBox.h"
 
 namespace {
 using namespace rv;
@@ -34,9 +32,7 @@ struct Menu {
         paths::SetAssetRoot(ROVANTA_BENCH_ASSET_DIR);
         paths::SetDataDir(dataDir);
         Screen::SetSize(kWidth, kHeight);
-        rovanta::Utilities::ResetForTests();
-        rovanta::MusicBox::ResetForTests();
-        rovanta::SocialBox::ResetForTests();
+        rovanta::ResetProcessStateForTests();
         InstallEngineSystems(world);
         rovanta::RegisterScenes(world);
     }

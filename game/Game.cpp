@@ -5,8 +5,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/platform/SdlServices.h"
 #include "engine/store/PrefsStore.h"
+#include "game/audio/MusicBox.h"
 #include "game/core/Utilities.h"
 #include "game/drive/DriveAutopilot.h"
 #include "game/drive/DriveGameController.h"
@@ -17,6 +19,7 @@
 #include "game/core/TextKeys.h"
 #include "game/services/CrashReporter.h"
 #include "game/services/ShareNotice.h"
+#include "game/services/ShareSheet.h"
 #include "game/services/SocialBox.h"
 
 namespace rovanta {
@@ -78,6 +81,17 @@ void StopServices() {
     rv::UninstallSdlServices();
     rv::Prefs::Close();
     CrashReporter::Shutdown();
+}
+
+void ResetProcessStateForTests() {
+    rv::Prefs::Close();
+    Utilities::ResetForTests();
+    MusicBox::ResetForTests();
+    SocialBox::ResetForTests();
+    ShareSheet::SetNotice({});
+    rv::Physics2D::ResetSettings();
+    gOptions = {};
+    gToldNotSaved = false;
 }
 
 }  // namespace rovanta

@@ -27,5 +27,10 @@ void TellWhenProgressIsNotSaved(rv::World& world);
 std::string ExtraStats();
 /// Saves and closes what StartServices opened.
 void StopServices();
+/// Every process-wide state of the game back to its start-of-process value, for tests: the game-wide
+/// state (course speeds and run counters included), the music and social boxes, the share notice,
+/// the physics layer settings the scenes make, and the store closed so that its next use opens the
+/// data folder of that time.
+void ResetProcessStateForTests();
 
 }  // namespace rovanta

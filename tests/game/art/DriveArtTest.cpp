@@ -13,28 +13,24 @@
 #include "engine/store/PrefsStore.h"
 #include "game/core/SkinModel.h"
 #include "game/core/Utilities.h"
-#include "tests/support/Fixtures.h"
+#include "tests/support/GameTest.h"
 
 namespace rovanta {
 namespace {
 
 // The drawings as the game builds them into its asset folder.
-class DriveArt : public rv::test::WorldTest {
+class DriveArt : public test::GameTest {
 protected:
     void SetUp() override {
-        WorldTest::SetUp();
+        GameTest::SetUp();
         rv::paths::SetAssetRoot(ROVANTA_TEST_ASSET_DIR);
-        rv::Prefs::Close();
         rv::Resources::ClearCache();
         rv::Sprites::Clear();
-        Utilities::ResetForTests();
     }
     void TearDown() override {
-        rv::Prefs::Close();
         rv::Resources::ClearCache();
         rv::Sprites::Clear();
-        Utilities::ResetForTests();
-        WorldTest::TearDown();
+        GameTest::TearDown();
     }
 };
 

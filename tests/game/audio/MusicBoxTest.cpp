@@ -18,7 +18,7 @@
 #include "game/audio/MusicBox.h"
 #include "game/core/Constants.h"
 #include "game/core/Utilities.h"
-#include "tests/support/Fixtures.h"
+#include "tests/support/GameTest.h"
 
 namespace rovanta {
 namespace {
@@ -26,16 +26,12 @@ namespace {
 // A scene holding the MusicBox as a scene would: a music child with its source and filter, and a
 // sounds child carrying the pool. Sounds are the game's own synthesized assets, played through the
 // dummy audio driver.
-class MusicBoxTest : public rv::test::WorldTest {
+class MusicBoxTest : public test::GameTest {
 protected:
     static constexpr int kPool = 3;
     void SetUp() override {
-        WorldTest::SetUp();
-        rv::AudioDevice::SetHeadless(true);
+        GameTest::SetUp();
         rv::paths::SetDataDir(dir.path());
-        rv::Prefs::Close();
-        Utilities::ResetForTests();
-        MusicBox::ResetForTests();
         world->AddSystem(&tweens);
         world->AddSystem(&audio);
         world->RegisterScene("AudioScene", [](rv::World& w) { MusicBox::AddToScene(w, kPool); });
@@ -56,10 +52,7 @@ protected:
         rv::tween::KillAll();
         world->RemoveSystem(&audio);
         world->RemoveSystem(&tweens);
-        MusicBox::ResetForTests();
-        Utilities::ResetForTests();
-        rv::Prefs::Close();
-        WorldTest::TearDown();
+        GameTest::TearDown();
     }
     void Seconds(float s) { Frames(int(std::lround(s * 60.0f))); }
     rv::AudioSource& Music() { return *MusicBox::musicAudioSource.Get(); }

@@ -9,25 +9,21 @@
 #include "engine/core/Resources.h"
 #include "engine/store/PrefsStore.h"
 #include "game/core/Utilities.h"
-#include "tests/support/Fixtures.h"
+#include "tests/support/GameTest.h"
 
 namespace rovanta::test {
 
-class FreshInstallTest : public rv::test::WorldTest {
+class FreshInstallTest : public GameTest {
 protected:
     void SetUp() override {
-        WorldTest::SetUp();
+        GameTest::SetUp();
         rv::paths::SetDataDir(data.path());
         rv::paths::SetAssetRoot(assets.path());
-        rv::Prefs::Close();
         rv::Resources::ClearCache();
-        Utilities::ResetForTests();
     }
     void TearDown() override {
-        rv::Prefs::Close();
         rv::Resources::ClearCache();
-        Utilities::ResetForTests();
-        WorldTest::TearDown();
+        GameTest::TearDown();
     }
     /// Writes a packaged text at `relative` (no extension) and forgets what was loaded before.
     void WriteAsset(const std::string& relative, const std::string& text) {

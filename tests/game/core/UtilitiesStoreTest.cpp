@@ -8,30 +8,20 @@
 #include "engine/store/PrefsStore.h"
 #include "game/core/Constants.h"
 #include "game/core/Utilities.h"
-#include "tests/support/Fixtures.h"
+#include "tests/support/GameTest.h"
 
 namespace rovanta {
 namespace {
 
 // A fresh installation: the store in a temporary data folder, game state at its start values.
-class ProgressStore : public rv::test::WorldTest {
+class ProgressStore : public test::GameTest {
 protected:
     void SetUp() override {
-        WorldTest::SetUp();
-        rv::paths::SetDataDir(dir.path());
-        rv::Prefs::Close();  // the next use opens the temporary folder's store
-        Utilities::ResetForTests();
-    }
-    void TearDown() override {
-        rv::Prefs::Close();
-        Utilities::ResetForTests();
-        WorldTest::TearDown();
+        GameTest::SetUp();
+        rv::paths::SetDataDir(dir.path());  // the store is closed: its next use opens this folder's
     }
     // As after a restart of the game: the store is read again from disk.
-    void Restart() {
-        rv::Prefs::Close();
-        Utilities::ResetForTests();
-    }
+    void Restart() { ResetProcessStateForTests(); }
     rv::test::TempDir dir;
 };
 

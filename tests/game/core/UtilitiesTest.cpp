@@ -5,24 +5,21 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
 #include "game/core/Utilities.h"
-#include "tests/support/Fixtures.h"
+#include "tests/support/GameTest.h"
 
 namespace rovanta {
 namespace {
 
-class GameState : public rv::test::WorldTest {
+class GameState : public test::GameTest {
 protected:
     void SetUp() override {
-        WorldTest::SetUp();
+        GameTest::SetUp();
         world->AddSystem(&tweens);
-        Utilities::ResetForTests();
     }
     void TearDown() override {
         rv::tween::KillAll();
-        Utilities::ResetForTests();
         world->RemoveSystem(&tweens);
-        rv::Screen::SetSize(1280, 720);
-        WorldTest::TearDown();
+        GameTest::TearDown();
     }
     rv::TweenSystem tweens;
 };
@@ -30,7 +27,12 @@ protected:
 TEST_F(GameState, StartsAsAtProcessStart) {
     Utilities::currentGameState = GameStateInGame;
     Utilities::currentGameMode = GameModeDrive;
+    Utilities::state.course.currentHopperSpeed = 6;
+    Utilities::state.course.runsEnded = 2;
     Utilities::ResetForTests();
+    // The course's speeds and run counters are game-wide too.
+    EXPECT_FLOAT_EQ(Utilities::state.course.currentHopperSpeed, 3.5f);
+    EXPECT_EQ(Utilities::state.course.runsEnded, 0);
     EXPECT_EQ(Utilities::currentGameState, GameStateNone);
     EXPECT_EQ(Utilities::currentGameMode, GameModeNone);
     EXPECT_EQ(Utilities::currentTutorialState, TutorialStateNone);

@@ -20,37 +20,17 @@
 #include "game/play/RetryCanvas.h"
 #include "game/scenes/DriveScene.h"
 #include "game/services/SocialBox.h"
-#include "tests/support/Fixtures.h"
+#include "tests/support/GameTest.h"
 
 namespace rovanta::test {
 
-class DriveSceneTest : public rv::test::WorldTest {
+class DriveSceneTest : public GameSceneTest {
 protected:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     void SetUp() override {
-        WorldTest::SetUp();
-        rv::AudioDevice::SetHeadless(true);
-        rv::Screen::SetSize(1280, 720);
-        Utilities::ResetForTests();
-        MusicBox::ResetForTests();
-        SocialBox::ResetForTests();
-        rv::Physics2D::ResetSettings();
-        DriveGameController::currentHopperSpeed = DriveGameController::kHopperSpeed;
-        DriveGameController::currentJumpingSpeed = DriveGameController::kJumpingSpeed;
-        DriveGameController::runsEnded = 0;
-        DriveGameController::bestScoreOfProcess = 0;
-        rv::InstallEngineSystems(*world);
+        GameSceneTest::SetUp();
         world->RegisterScene(DriveScene::kName, &DriveScene::Build);
-    }
-    void TearDown() override {
-        rv::tween::KillAll();
-        rv::UninstallEngineSystems(*world);
-        WorldTest::TearDown();
-        rv::Physics2D::ResetSettings();
-        MusicBox::ResetForTests();
-        SocialBox::ResetForTests();
-        Utilities::ResetForTests();
     }
     /// Builds the scene with a new game requested and runs its first frame.
     void StartScene() {

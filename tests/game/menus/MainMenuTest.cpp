@@ -28,7 +28,7 @@
 #include "game/core/Utilities.h"
 #include "game/menus/MainSceneController.h"
 #include "game/services/SocialBox.h"
-#include "tests/support/Fixtures.h"
+#include "tests/support/GameTest.h"
 
 namespace rovanta {
 namespace {
@@ -38,29 +38,17 @@ using namespace rv;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int64_t kNoon = 1798372800;  // 2026-12-27 12:00:00 UTC
 
-class MainMenu : public test::WorldTest {
+class MainMenu : public test::GameSceneTest {
 protected:
     void SetUp() override {
-        WorldTest::SetUp();
-        Screen::SetSize(1280, 720);
-        Prefs::Close();
-        Utilities::ResetForTests();
-        MusicBox::ResetForTests();
-        SocialBox::ResetForTests();
+        GameSceneTest::SetUp();
         Utilities::SetUtcNowForTests(kNoon);
-        InstallEngineSystems(*world);
         RegisterScenes(*world);
     }
     void TearDown() override {
         tween::KillAll();
         world->LoadSceneNow("EmptyScene");
-        UninstallEngineSystems(*world);
-        Utilities::SetUtcNowForTests(std::nullopt);
-        SocialBox::ResetForTests();
-        MusicBox::ResetForTests();
-        Utilities::ResetForTests();
-        Prefs::Close();
-        WorldTest::TearDown();
+        GameSceneTest::TearDown();
     }
 
     // The menu's first frame; with `settle`, also its half second of fading in, during which the
@@ -74,9 +62,7 @@ protected:
     void Relaunch() {
         tween::KillAll();
         world->LoadSceneNow("EmptyScene");
-        Prefs::Close();
-        Utilities::ResetForTests();
-        MusicBox::ResetForTests();
+        ResetProcessStateForTests();
         OpenMenu(false);
     }
     void Seconds(float s) { Frames(int(s / kFrame + 0.5f)); }

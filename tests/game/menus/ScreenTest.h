@@ -28,31 +28,12 @@
 #include "game/services/AnalyticsLog.h"
 #include "game/services/ShareSheet.h"
 #include "game/services/SocialBox.h"
-#include "tests/support/Fixtures.h"
+#include "tests/support/GameTest.h"
 
 namespace rovanta::test {
 
-class ScreenTest : public rv::test::WorldTest {
+class ScreenTest : public GameSceneTest {
 protected:
-    void SetUp() override {
-        WorldTest::SetUp();
-        rv::AudioDevice::SetHeadless(true);
-        rv::Prefs::Close();
-        rv::Screen::SetSize(1280, 720);
-        Utilities::ResetForTests();
-        MusicBox::ResetForTests();
-        SocialBox::ResetForTests();
-        rv::InstallEngineSystems(*world);
-    }
-    void TearDown() override {
-        rv::UninstallEngineSystems(*world);
-        ShareSheet::SetNotice({});
-        MusicBox::ResetForTests();
-        SocialBox::ResetForTests();
-        Utilities::ResetForTests();
-        rv::Prefs::Close();
-        WorldTest::TearDown();
-    }
 
     /// One frame with input fed by `f`.
     void Feed(const std::function<void()>& f) {

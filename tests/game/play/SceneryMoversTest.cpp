@@ -14,7 +14,7 @@
 #include "game/play/PinController.h"
 #include "game/play/RandomMovementScript.h"
 #include "game/play/WaterReflectionScript.h"
-#include "tests/support/Fixtures.h"
+#include "tests/support/GameTest.h"
 
 namespace rovanta {
 namespace {
@@ -25,22 +25,16 @@ SpritePtr Box(float w, float h, Vec2 pivot = {0.5f, 0.5f}) {
     return Sprite::CreateSized(Texture::Solid(2, 2, 0xFFFFFFFF), {w, h}, {}, pivot);
 }
 
-class Scenery : public test::WorldTest {
+class Scenery : public rovanta::test::GameTest {
 protected:
     void SetUp() override {
-        WorldTest::SetUp();
-        Screen::SetSize(1280, 720);
-        Utilities::ResetForTests();
+        GameTest::SetUp();
         GameObject& cam = world->CreateObject("Main Camera");
         cam.SetTag("MainCamera");
         cam.AddComponent<Camera>().orthographicSize = 5;
         cam.transform().SetPosition({0, 5, -10});
         cam.AddComponent<MainCameraController>();
         W = 10.0f * 1280 / 720;
-    }
-    void TearDown() override {
-        Utilities::ResetForTests();
-        WorldTest::TearDown();
     }
     RandomMovementScript& Mover(float x, float width = 2, float y = 8) {
         GameObject& go = world->CreateObject("Mover");
@@ -116,7 +110,6 @@ TEST_F(Scenery, AMoverTiedToTheCourseFollowsItsSpeedFrameByFrame) {
     DriveGameController::currentHopperSpeed = 3;
     Frames(1);
     EXPECT_NEAR(X(m) - x, 9.0f / 60, 1e-4);
-    DriveGameController::currentHopperSpeed = DriveGameController::kHopperSpeed;
 }
 
 TEST_F(Scenery, TheSkylineCountsFiveWidthsAndIsRePlacedOnANewGame) {

@@ -11,18 +11,17 @@
 #include "engine/ui/UiEventSystem.h"
 #include "engine/ui/UiFactory.h"
 #include "game/scenes/UiDemoScene.h"
-#include "tests/support/Fixtures.h"
+#include "tests/support/GameTest.h"
 
 namespace rovanta {
 namespace {
 
 using namespace rv;
 
-class UiDemo : public test::WorldTest {
+class UiDemo : public rovanta::test::GameTest {
 protected:
     void SetUp() override {
-        WorldTest::SetUp();
-        Screen::SetSize(1280, 720);
+        GameTest::SetUp();
         world->AddSystem(&tweens);
         world->AddSystem(&events);
         world->AddSystem(&animators);
@@ -35,7 +34,7 @@ protected:
         world->RemoveSystem(&animators);
         world->RemoveSystem(&events);
         world->RemoveSystem(&tweens);
-        WorldTest::TearDown();
+        GameTest::TearDown();
     }
     void Feed(const std::function<void()>& f) {
         Input::BeginFrame(1.0f / 60.0f);

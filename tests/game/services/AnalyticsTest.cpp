@@ -9,15 +9,15 @@
 #include "engine/core/Paths.h"
 #include "game/core/Utilities.h"
 #include "game/services/AnalyticsLog.h"
-#include "tests/support/Fixtures.h"
+#include "tests/support/GameTest.h"
 
 namespace rovanta {
 namespace {
 
-class Analytics : public rv::test::WorldTest {
+class Analytics : public test::GameTest {
 protected:
     void SetUp() override {
-        WorldTest::SetUp();
+        GameTest::SetUp();
         rv::paths::SetDataDir(dir.path());
     }
     // The lines of analytics.jsonl with their time member taken out (checked for its form here).

@@ -19,34 +19,27 @@
 #include "game/services/ShareNotice.h"
 #include "game/services/ShareSheet.h"
 #include "game/services/SocialBox.h"
-#include "tests/support/Fixtures.h"
+#include "tests/support/GameTest.h"
 
 namespace rovanta {
 namespace {
 
 // A scene with the SocialBox, the UI's touch routing and the tweens running.
-class ServiceScreens : public rv::test::WorldTest {
+class ServiceScreens : public test::GameTest {
 protected:
     void SetUp() override {
-        WorldTest::SetUp();
+        GameTest::SetUp();
         rv::paths::SetDataDir(dir.path());
-        rv::Prefs::Close();
         rv::Screen::SetSize(1920, 1080);
         world->AddSystem(&ui);
         world->AddSystem(&tweens);
-        Utilities::ResetForTests();
-        SocialBox::ResetForTests();
         world->CreateObject("SocialBox").AddComponent<SocialBox>();
     }
     void TearDown() override {
         rv::tween::KillAll();
         world->RemoveSystem(&tweens);
         world->RemoveSystem(&ui);
-        SocialBox::ResetForTests();
-        Utilities::ResetForTests();
-        rv::Prefs::Close();
-        rv::Screen::SetSize(1280, 720);
-        WorldTest::TearDown();
+        GameTest::TearDown();
     }
     std::string LabelText(const char* path) const {
         rv::GameObject* go = world->Find(path);

@@ -16,30 +16,23 @@
 #include "game/services/LocalLeaderboard.h"
 #include "game/services/ShareSheet.h"
 #include "game/services/SocialBox.h"
-#include "tests/support/Fixtures.h"
+#include "tests/support/GameTest.h"
 
 namespace rovanta {
 namespace {
 
-class Services : public rv::test::WorldTest {
+class Services : public test::GameTest {
 protected:
     void SetUp() override {
-        WorldTest::SetUp();
+        GameTest::SetUp();
         rv::paths::SetDataDir(dir.path());
-        rv::Prefs::Close();
         rv::log::SetFile(rv::paths::DataFile("log.txt"));
-        Utilities::ResetForTests();
-        SocialBox::ResetForTests();
         LocalLeaderboard::SetScreen([this] { ++screensOpened; });
     }
     void TearDown() override {
         LocalLeaderboard::SetScreen({});
-        ShareSheet::SetNotice({});
-        SocialBox::ResetForTests();
-        Utilities::ResetForTests();
         rv::log::SetFile("");
-        rv::Prefs::Close();
-        WorldTest::TearDown();
+        GameTest::TearDown();
     }
     SocialBox& MakeSocialBox(const char* name = "SocialBox") {
         return world->CreateObject(name).AddComponent<SocialBox>();
