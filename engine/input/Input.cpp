@@ -41,6 +41,7 @@ void Input::BeginFrame(float dt) {
             if (f.id == t.fingerId) t.deltaTime = f.sinceChange;
     std::memset(mouseDown_, 0, sizeof mouseDown_);
     std::memset(mouseUp_, 0, sizeof mouseUp_);
+    mouseScroll_ = {};
     std::memset(keysDown_, 0, sizeof keysDown_);
     std::memset(padDown_, 0, sizeof padDown_);
 }
@@ -137,6 +138,7 @@ void Input::Reset() {
     std::memset(keysHeld_, 0, sizeof keysHeld_);
     std::memset(padDown_, 0, sizeof padDown_);
     mousePosition_ = {};
+    mouseScroll_ = {};
     platform_ = RuntimePlatform::Desktop;
     mouseAsTouch_ = false;
     clipboard_.clear();

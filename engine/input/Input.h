@@ -39,6 +39,9 @@ public:
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
     static Vec2 MousePosition() { return mousePosition_; }
+    /// How far the mouse wheel turned this frame, in notches: y up (away from the player) is
+    /// positive, x to the right.
+    static Vec2 MouseScrollDelta() { return mouseScroll_; }
     /// Went down this frame (key repeat ignored).
     static bool GetKeyDown(Key k) { return keysDown_[size_t(k)]; }
     static bool GetKey(Key k) { return keysHeld_[size_t(k)]; }
@@ -61,6 +64,8 @@ public:
     static void FingerCancel(int fingerId);
     static void MouseButton(int button, bool down, Vec2 pos);
     static void MouseMove(Vec2 pos);
+    /// The wheel turned by `notches` (added to this frame's delta).
+    static void MouseWheel(Vec2 notches) { mouseScroll_ += notches; }
     static void KeyDown(Key k);
     static void KeyUp(Key k);
     static void PadDown(PadButton b);
@@ -88,6 +93,7 @@ private:
     static inline std::vector<FingerState> fingers_;
     static inline bool mouseHeld_[3] = {}, mouseDown_[3] = {}, mouseUp_[3] = {};
     static inline Vec2 mousePosition_;
+    static inline Vec2 mouseScroll_;
     static inline bool keysDown_[size_t(Key::Count)] = {}, keysHeld_[size_t(Key::Count)] = {};
     static inline bool padDown_[size_t(PadButton::Count)] = {};
     static inline RuntimePlatform platform_ = RuntimePlatform::Desktop;

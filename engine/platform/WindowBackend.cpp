@@ -143,6 +143,12 @@ public:
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID) Input::MouseMove(WindowToPixels(e.motion.x, e.motion.y));
                 break;
+            case SDL_MOUSEWHEEL: {
+                if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+                const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                Input::MouseWheel({e.wheel.preciseX * flip, e.wheel.preciseY * flip});
+                break;
+            }
             case SDL_FINGERDOWN: Input::FingerDown(FingerSlot(e.tfinger.fingerId, true), FingerToPixels(e.tfinger)); break;
             case SDL_FINGERMOTION: {
                 const int id = FingerSlot(e.tfinger.fingerId, false);

@@ -28,6 +28,8 @@ struct PointerEventData {
     /// The element that was touched (the topmost raycast target), and the object that took the press.
     Handle<GameObject> pointerCurrentRaycast;
     Handle<GameObject> pointerPress;
+    /// The mouse wheel's turn this frame, notches (y positive away from the player).
+    Vec2 scrollDelta;
 };
 
 /// The mouse's pointer id on the desktop (when it is not already finger 0).
@@ -40,6 +42,7 @@ public:
         kPress = 1,   // OnPointerDown and OnPointerUp
         kClick = 2,   // OnPointerClick
         kDrag = 4,    // OnInitializePotentialDrag, OnBeginDrag, OnDrag, OnEndDrag
+        kScroll = 8,  // OnScroll: the mouse wheel over the element
     };
     virtual ~PointerHandler() = default;
     /// Which events this component takes (a mask of Events).
@@ -52,6 +55,7 @@ public:
     virtual void OnBeginDrag(PointerEventData& e) {}
     virtual void OnDrag(PointerEventData& e) {}
     virtual void OnEndDrag(PointerEventData& e) {}
+    virtual void OnScroll(PointerEventData& e) {}
 };
 
 }  // namespace rv

@@ -159,6 +159,19 @@ void ScrollRect::OnDrag(PointerEventData& e) {
 
 void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
 
+void ScrollRect::OnScroll(PointerEventData& e) {
+    if (dragging_ || !content) return;
+    // A vertical list scrolls with the wheel's main axis; a horizontal one takes it too when the
+    // wheel has no sideways turn. Turning the wheel away from the player shows what lies above.
+    Vec2 d = e.scrollDelta;
+    if (!vertical && d.x == 0) d = {-d.y, 0};
+    const Vec2 delta{horizontal ? -d.x * scrollSensitivity : 0, vertical ? -d.y * scrollSensitivity : 0};
+    velocity_ = {};
+    Vec2 pos = ContentPosition() + delta;
+    if (movementType != ScrollMovement::Unrestricted) pos += CalculateOffset(pos - ContentPosition());
+    SetContentPosition(pos);
+}
+
 void ScrollRect::OnDisable() {
     dragging_ = false;
     velocity_ = {};

@@ -3,7 +3,7 @@
 // player drags. A drag that begins on a child (a tile's button) is taken over by the scroll view once
 // it passes the drag threshold: the child is released and gets no click. After the finger lifts the
 // content coasts and slows down (inertia); it never leaves its bounds (Clamped) or springs back to
-// them (Elastic). Runs on real time, so it scrolls during a pause.
+// them (Elastic). The mouse wheel scrolls it too. Runs on real time, so it scrolls during a pause.
 //
 // The content must be a child of the viewport. normalizedPosition is 0..1 per axis: x 0 shows the
 // content's left end, 1 its right end; y 0 its bottom, 1 its top.
@@ -30,6 +30,8 @@ public:
     bool inertia = true;
     /// The share of coasting speed kept after one second.
     float decelerationRate = 0.135f;
+    /// Canvas units the content moves for one notch of the mouse wheel.
+    float scrollSensitivity = 120;
     /// Raised with normalizedPosition whenever the content moved.
     UiEvent<Vec2> onValueChanged;
 
@@ -45,11 +47,13 @@ public:
     /// A finger is dragging the content now.
     bool IsDragging() const { return dragging_; }
 
-    unsigned HandledPointerEvents() const override { return kDrag; }
+    unsigned HandledPointerEvents() const override { return kDrag | kScroll; }
     void OnInitializePotentialDrag(PointerEventData& e) override;
     void OnBeginDrag(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
     void OnEndDrag(PointerEventData& e) override;
+    /// The mouse wheel moves the content, never past its bounds (and stops any coasting).
+    void OnScroll(PointerEventData& e) override;
     void LateUpdate() override;
     void OnDisable() override;
     void RemapReferences(const CloneMap& map) override;

@@ -197,6 +197,16 @@ void UiEventSystem::AfterUpdate(float, float) {
         if (Pointer* p = Find(kMousePointerId); p && pos != p->data.position) Move(*p, pos);
         if (Input::GetMouseButtonUp(0) || (!held && Find(kMousePointerId))) Release(kMousePointerId, pos, false);
     }
+    // The wheel goes to the nearest element under the mouse that scrolls (a scroll view).
+    if (const Vec2 wheel = Input::MouseScrollDelta(); wheel != Vec2{}) {
+        PointerEventData e;
+        e.pointerId = kMousePointerId;
+        e.position = Input::MousePosition();
+        e.scrollDelta = wheel;
+        GameObject* hit = RaycastAt(e.position);
+        e.pointerCurrentRaycast = hit;
+        Send(FindHandler(hit, PointerHandler::kScroll), PointerHandler::kScroll, &PointerHandler::OnScroll, e);
+    }
     // Lifted fingers the input no longer reports (a scene switch, a lost focus) let go without a click.
     for (size_t i = 0; i < pointers_.size();) {
         const int id = pointers_[i].id;

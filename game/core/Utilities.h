@@ -74,6 +74,12 @@ public:
     static void LoadPreviousScene();
     static bool IsPurchasedItemWithKey(const std::string& key);
     static void PurchaseInShop(const std::string& key);
+    /// A purchase with coins in one save: the balance less `price` and the item under `key` land
+    /// together, so a process stopped at any moment keeps both or neither. False, with nothing
+    /// stored, when the balance is below the price. An item already owned costs nothing again.
+    static bool BuyItemWithKey(const std::string& key, int price);
+    /// The same for a skin, which is also selected in that save.
+    static bool BuySkinWithKey(const std::string& key, int price);
     static std::string GetLastSelectedSkin();
     static void UpdateLastSelectedSkin(const std::string& skinKey);
     static bool GetRandomSkinToggleState();

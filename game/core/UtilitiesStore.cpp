@@ -132,6 +132,25 @@ void Utilities::PurchaseInShop(const std::string& key) {
     Prefs::Save();
 }
 
+namespace {
+// Writes gather in the store's open transaction until the one save at the end.
+bool Buy(const std::string& key, int price, bool selectSkin) {
+    if (!Utilities::IsPurchasedItemWithKey(key)) {
+        const int balance = Utilities::GetCoinsCount();
+        if (balance < price) return false;
+        Prefs::SetInt(Constants::CoinsCountKey, int(std::clamp<int64_t>(int64_t(balance) - price, INT32_MIN, INT32_MAX)));
+        Prefs::SetInt(key, 1);
+    }
+    if (selectSkin) Prefs::SetString(Constants::LastSelectedSkinKey, key);
+    Prefs::Save();
+    return true;
+}
+}  // namespace
+
+bool Utilities::BuyItemWithKey(const std::string& key, int price) { return Buy(key, price, false); }
+
+bool Utilities::BuySkinWithKey(const std::string& key, int price) { return Buy(key, price, true); }
+
 std::string Utilities::GetLastSelectedSkin() {
     std::string skin = Prefs::GetString(Constants::LastSelectedSkinKey);
     return skin.empty() ? Constants::DefaultSkinKey : skin;

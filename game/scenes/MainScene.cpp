@@ -15,7 +15,8 @@
 #include "game/menus/MainSceneController.h"
 #include "game/widgets/MessageCanvasController.h"
 #include "game/menus/RoundedButtonController.h"
-#include "game/menus/StandInShopController.h"
+#include "game/scenes/ShopCanvasBuilder.h"
+#include "game/shop/ShopCanvasController.h"
 #include "game/scenes/SceneKit.h"
 
 namespace rovanta {
@@ -357,7 +358,7 @@ void MainScene::Build(World& w) {
 
     LevelChanger& changer = LevelChanger::AddToScene(w, kInk);
     ctl.levelChanger = &changer.gameObject();
-    ctl.shopCanvas = &StandInShopController::AddToScene(w, canvas, changer.gameObject()).gameObject();
+    ctl.shopCanvas = &BuildShopCanvas(w, canvas, changer).gameObject();
 }
 
 }  // namespace rovanta

@@ -16,7 +16,8 @@
 #include "game/widgets/LevelChanger.h"
 #include "game/widgets/MessageCanvasController.h"
 #include "game/widgets/ScreenLook.h"
-#include "game/menus/StandInShopController.h"
+#include "game/scenes/ShopCanvasBuilder.h"
+#include "game/shop/ShopCanvasController.h"
 #include "game/scenes/SceneKit.h"
 
 namespace rovanta {
@@ -283,7 +284,7 @@ RetryCanvasController& BuildRetryCanvas(World& world, LevelChanger& levelChanger
     ctl.mainCanvas = &canvas;
     ctl.levelChanger = &levelChanger;
     GameObject& changerGO = levelChanger.gameObject();
-    if (!shopCanvas) shopCanvas = &StandInShopController::AddToScene(world, canvas, changerGO).gameObject();
+    if (!shopCanvas) shopCanvas = &BuildShopCanvas(world, canvas, levelChanger).gameObject();
     ctl.shopCanvas = shopCanvas;
 
     // A home button: logs its tap and restores the time scale, then returns to the menu.

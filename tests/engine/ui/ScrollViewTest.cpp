@@ -140,5 +140,26 @@ TEST_F(ScrollView, ScrollsOnRealTimeDuringAPause) {
     EXPECT_GT(scroll->normalizedPosition().x, atLift);
 }
 
+TEST_F(ScrollView, TheMouseWheelOverTheListScrollsItWithinItsBounds) {
+    auto wheel = [&](Vec2 at, Vec2 notches) {
+        Frame([&] {
+            Input::MouseMove(at);
+            Input::MouseWheel(notches);
+        });
+    };
+    // Turned towards the player over a tile: the list shows more of its right end, one notch a step.
+    wheel({700, 540}, {0, -1});
+    EXPECT_NEAR(scroll->content->ScreenRect().x, 460 - scroll->scrollSensitivity, 0.05f);
+    EXPECT_EQ(clicked, -1);
+    // Far past the end it stops at the end, and back past the start at the start.
+    wheel({700, 540}, {0, -100});
+    EXPECT_NEAR(scroll->normalizedPosition().x, 1, 1e-4f);
+    wheel({700, 540}, {0, 100});
+    EXPECT_NEAR(scroll->normalizedPosition().x, 0, 1e-4f);
+    // Outside the window the wheel does nothing.
+    wheel({100, 100}, {0, -1});
+    EXPECT_NEAR(scroll->normalizedPosition().x, 0, 1e-4f);
+}
+
 }  // namespace
 }  // namespace rv

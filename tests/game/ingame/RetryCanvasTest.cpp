@@ -360,6 +360,7 @@ TEST_F(RetryCanvasTest, ShareAndLeaderboardButtons) {
 }
 
 TEST_F(RetryCanvasTest, TheShopFadesInOverTheGameOverPanelAndItsBackButtonReturnsToIt) {
+    Utilities::UpdateIsShowedMessage(Constants::IsShowedHelpFactMessageKey);  // no help over the shop
     StartScene(GameModeDrive);
     GameOverFor(2.5f);
     TapOn("RetryCanvas/RetryPanel/DashboardPanel/ShopButton");

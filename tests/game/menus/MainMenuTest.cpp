@@ -278,6 +278,7 @@ TEST_F(MainMenu, TheGiftCountdownTurnsReadyInTheSceneAndALockedTapIsRefusedWithA
 TEST_F(MainMenu, TheShopOpensAndClosesAndAFailedLeaderboardSaysSoOverTheMenu) {
     Utilities::isSkipUseHeadphonesPanel = true;
     Utilities::UpdateIsShowedMessage(Constants::IsShowWelcomeMessageKey);
+    Utilities::UpdateIsShowedMessage(Constants::IsShowedHelpFactMessageKey);  // no help over the shop
     SocialBox::SetOfflineForThisRun(true);
     OpenMenu();
     Seconds(1);

@@ -12,7 +12,7 @@
 #include "game/widgets/LevelChanger.h"
 #include "game/widgets/MessageCanvasController.h"
 #include "game/menus/RoundedButtonController.h"
-#include "game/menus/StandInShopController.h"
+#include "game/scenes/ShopCanvasBuilder.h"
 #include "tests/game/menus/ScreenTest.h"
 
 namespace rovanta {
@@ -21,7 +21,7 @@ namespace {
 using namespace rv;
 
 // Two small scenes that change into each other: a canvas "Screen" with a button that counts taps
-// under a modal "Modal" panel, the scene's fade overlay, its stand-in shop and a back button.
+// under a modal "Modal" panel, the scene's fade overlay, its shop and a back button.
 int gTaps = 0;
 
 void BuildScreen(World& w) {
@@ -36,7 +36,7 @@ void BuildScreen(World& w) {
     inModal.onClick.AddListener([] { gTaps += 100; });
     MessageCanvasController::AddToCanvas(canvas, "MessagePanel");
     LevelChanger& changer = LevelChanger::AddToScene(w);
-    StandInShopController::AddToScene(w, canvas, changer.gameObject());
+    BuildShopCanvas(w, canvas, changer);
     Button& back = UiFactory::ButtonWithImage(canvas, "BackButton", nullptr, {0, 1}, {100, -100}, {150, 150});
     auto& ctl = back.gameObject().AddComponent<BackButtonController>();
     ctl.levelChanger = &changer.gameObject();
@@ -212,6 +212,7 @@ TEST_F(Menus, TheShopFadesInOverTheScreenAndItsBackButtonShowsTheScreenAgain) {
     GameObject& screen = Object("Screen");
     GameObject& shop = Object("ShopCanvas");
     EXPECT_FALSE(shop.activeSelf());
+    Utilities::UpdateIsShowedMessage(Constants::IsShowedHelpFactMessageKey);  // no help over the shop
     Changer().ShowShop(screen, shop, true);
     EXPECT_TRUE(shop.activeSelf());
     Seconds(0.25f);
