@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian 12 machine lacks to build, test and play the game.
+# Installs what a fresh Debian 12 machine lacks to build, test and play the game, and any further
+# packages named on the command line (scripts/package.sh asks for lintian this way).
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config git python3 clang-format
@@ -9,6 +10,8 @@ packages=(
   vorbis-tools libvorbis-dev optipng
   fonts-noto-core fonts-droid-fallback
   xvfb xauth xdotool imagemagick sox
+  desktop-file-utils appstream
+  "$@"
 )
 missing=()
 for p in "${packages[@]}"; do
