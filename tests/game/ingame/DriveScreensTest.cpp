@@ -10,7 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/TextKeys.h"
 #include "game/ingame/RetryCanvasController.h"
-#include "game/services/AnalyticsLog.h"
+#include "game/core/platform/AnalyticsLog.h"
 #include "tests/game/drive/DriveSceneFixture.h"
 
 namespace rovanta::test {

@@ -25,7 +25,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/audio/MusicBox.h"
 #include "game/core/Utilities.h"
-#include "game/services/AnalyticsLog.h"
+#include "game/core/platform/AnalyticsLog.h"
 #include "game/services/ShareSheet.h"
 #include "game/services/SocialBox.h"
 #include "tests/support/GameTest.h"

@@ -8,7 +8,7 @@
 
 #include "engine/core/Paths.h"
 #include "game/core/Utilities.h"
-#include "game/services/AnalyticsLog.h"
+#include "game/core/platform/AnalyticsLog.h"
 #include "tests/support/GameTest.h"
 
 namespace rovanta {

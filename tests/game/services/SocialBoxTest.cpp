@@ -12,7 +12,7 @@
 #include "engine/store/PrefsStore.h"
 #include "game/core/TextKeys.h"
 #include "game/core/Utilities.h"
-#include "game/services/HapticFeedback.h"
+#include "game/core/platform/HapticFeedback.h"
 #include "game/services/LocalLeaderboard.h"
 #include "game/services/ShareSheet.h"
 #include "game/services/SocialBox.h"

@@ -2,8 +2,8 @@
 #include <memory>
 
 #include "game/core/Utilities.h"
-#include "game/services/AnalyticsLog.h"
-#include "game/services/HapticFeedback.h"
+#include "game/core/platform/AnalyticsLog.h"
+#include "game/core/platform/HapticFeedback.h"
 
 namespace rovanta {
 

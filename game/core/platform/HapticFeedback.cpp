@@ -1,4 +1,4 @@
-#include "game/services/HapticFeedback.h"
+#include "game/core/platform/HapticFeedback.h"
 
 #include "engine/core/Log.h"
 #include "engine/input/Haptics.h"

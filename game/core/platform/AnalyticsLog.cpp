@@ -1,4 +1,4 @@
-#include "game/services/AnalyticsLog.h"
+#include "game/core/platform/AnalyticsLog.h"
 
 #include <chrono>
 #include <cstdio>
