@@ -1,7 +1,8 @@
 #pragma once
 // The game's static service: the game-wide state that outlives scenes, and the functions every screen
-// shares (progress store, catalogues, localization, pause, panels, platform services).
-// Nothing makes an instance. Tests call ResetForTests() between cases.
+// shares. Each function forwards to the module that does the work (progress store, catalogues,
+// localization, panels, platform services, each in its folder under game/core); the state is one
+// GameWideState. Nothing makes an instance. Tests reset everything with ResetProcessStateForTests().
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -14,12 +15,13 @@
 #include "game/core/GameTypes.h"
 #include "game/core/GameWideState.h"
 #include "game/core/LiveList.h"
+#include "game/core/catalogue/Catalogues.h"
+#include "game/core/localization/Localization.h"
+#include "game/core/panels/ModalPanels.h"
+#include "game/core/platform/PlatformServices.h"
+#include "game/core/progress/ProgressStore.h"
 
 namespace rovanta {
-
-struct SkinModel;
-struct FactModel;
-struct MusicModel;
 
 class Utilities {
 public:
@@ -60,87 +62,76 @@ public:
     /// The visible area in world units (width, height), from the main camera.
     static rv::Vec2 GetScreenSize();
 
-    // --- Progress store --------------------------------------------------------------------------
-    static int GetCoinsCount();
-    static void UpdateCoinsCount(int newValue);
-    /// The balance with `amount` added, held at the integer range (a damaged store may hold anything).
-    static int CoinsCountPlus(int amount);
-    /// The balance with thousands grouping ("12,345").
-    static std::string GetCoinsCountString();
-    static int GetBestLocalScore();
-    static void UpdateBestLocalScore(int newScore);
-    static void UpdatePreviousSceneName(const std::string& previousSceneName);
-    static std::string GetPreviousSceneName();
-    static void LoadPreviousScene();
-    static bool IsPurchasedItemWithKey(const std::string& key);
-    static void PurchaseInShop(const std::string& key);
-    /// A purchase with coins in one save: the balance less `price` and the item under `key` land
-    /// together, so a process stopped at any moment keeps both or neither. False, with nothing
-    /// stored, when the balance is below the price. An item already owned costs nothing again.
-    static bool BuyItemWithKey(const std::string& key, int price);
-    /// The same for a skin, which is also selected in that save.
-    static bool BuySkinWithKey(const std::string& key, int price);
-    static std::string GetLastSelectedSkin();
-    static void UpdateLastSelectedSkin(const std::string& skinKey);
-    static bool GetRandomSkinToggleState();
-    static void UpdateRandomSkinState(bool isRandom);
-    static std::string GetLastSelectedMusic();
-    static void UpdateLastSelectedMusic(const std::string& musicKey);
-    static bool IsShowedMessage(const std::string& key);
-    static void UpdateIsShowedMessage(const std::string& key);
-    static bool IsFirstLaunch();
-    /// Seconds since the Unix epoch, UTC. Now when none is stored; kEarliestGiftTime (due at once)
-    /// when the stored text is not a time in Constants::kGiftTimeFormat.
-    static int64_t GetNextGiftTime();
-    /// Stores now + 6 hours as the next gift time and returns it (seconds since the epoch, UTC).
-    static int64_t ResetGiftCountdown();
-    /// "HH:MM:SS" until the next gift, "00:00:00" when it is due.
-    static std::string GetGiftCountdownString();
-    static void DeleteAllKeys();
-    /// Seconds since the Unix epoch, UTC, by the clock the gift countdown reads.
-    static int64_t UtcNow();
-    /// Fixes that clock at `seconds` (tests); none goes back to the system clock.
-    static void SetUtcNowForTests(std::optional<int64_t> seconds);
-    /// 0001-01-01 00:00:00 UTC, the earliest time the gift countdown knows: always due.
-    static constexpr int64_t kEarliestGiftTime = -62135596800;
+    // --- Progress store (game/core/progress/ProgressStore.h) --------------------------------------
+    static int GetCoinsCount() { return progress::GetCoinsCount(); }
+    static void UpdateCoinsCount(int newValue) { progress::UpdateCoinsCount(newValue); }
+    static int CoinsCountPlus(int amount) { return progress::CoinsCountPlus(amount); }
+    static std::string GetCoinsCountString() { return progress::GetCoinsCountString(); }
+    static int GetBestLocalScore() { return progress::GetBestLocalScore(); }
+    static void UpdateBestLocalScore(int newScore) { progress::UpdateBestLocalScore(newScore); }
+    static void UpdatePreviousSceneName(const std::string& name) { progress::UpdatePreviousSceneName(name); }
+    static std::string GetPreviousSceneName() { return progress::GetPreviousSceneName(); }
+    static void LoadPreviousScene() { progress::LoadPreviousScene(); }
+    static bool IsPurchasedItemWithKey(const std::string& key) { return progress::IsPurchasedItemWithKey(key); }
+    static void PurchaseInShop(const std::string& key) { progress::PurchaseInShop(key); }
+    static bool BuyItemWithKey(const std::string& key, int price) { return progress::BuyItemWithKey(key, price); }
+    static bool BuySkinWithKey(const std::string& key, int price) { return progress::BuySkinWithKey(key, price); }
+    static std::string GetLastSelectedSkin() { return progress::GetLastSelectedSkin(); }
+    static void UpdateLastSelectedSkin(const std::string& skinKey) { progress::UpdateLastSelectedSkin(skinKey); }
+    static bool GetRandomSkinToggleState() { return progress::GetRandomSkinToggleState(); }
+    static void UpdateRandomSkinState(bool isRandom) { progress::UpdateRandomSkinState(isRandom); }
+    static std::string GetLastSelectedMusic() { return progress::GetLastSelectedMusic(); }
+    static void UpdateLastSelectedMusic(const std::string& musicKey) { progress::UpdateLastSelectedMusic(musicKey); }
+    static bool IsShowedMessage(const std::string& key) { return progress::IsShowedMessage(key); }
+    static void UpdateIsShowedMessage(const std::string& key) { progress::UpdateIsShowedMessage(key); }
+    static bool IsFirstLaunch() { return progress::IsFirstLaunch(); }
+    static int64_t GetNextGiftTime() { return progress::GetNextGiftTime(); }
+    static int64_t ResetGiftCountdown() { return progress::ResetGiftCountdown(); }
+    static std::string GetGiftCountdownString() { return progress::GetGiftCountdownString(); }
+    static void DeleteAllKeys() { progress::DeleteAllKeys(); }
+    static int64_t UtcNow() { return progress::UtcNow(); }
+    static void SetUtcNowForTests(std::optional<int64_t> seconds) { progress::SetUtcNowForTests(seconds); }
+    static constexpr int64_t kEarliestGiftTime = progress::kEarliestGiftTime;
 
-    // --- Catalogues ------------------------------------------------------------------------------
-    /// The packaged text at `filePath` split at every line feed; none when it does not exist.
-    static std::optional<std::vector<std::string>> LoadTextLinesFromFile(const std::string& filePath);
-    static std::vector<SkinModel> GetAllSkinModels();
-    static std::vector<FactModel> GetAllFactModels();
-    static std::vector<MusicModel> GetAllMusicModels();
-    static std::string GetRandomSkin();
-    static void UpdateUnlockedSkinsCount();
-    static int GetUnlockedMusicCount();
-    static void UpdateUnlockedFactsCount();
-    static void UpdateIsAbilityToBuySomething();
+    // --- Catalogues (game/core/catalogue/Catalogues.h) ---------------------------------------------
+    static std::optional<std::vector<std::string>> LoadTextLinesFromFile(const std::string& filePath) {
+        return catalogue::LoadTextLinesFromFile(filePath);
+    }
+    static std::vector<SkinModel> GetAllSkinModels() { return catalogue::GetAllSkinModels(); }
+    static std::vector<FactModel> GetAllFactModels() { return catalogue::GetAllFactModels(); }
+    static std::vector<MusicModel> GetAllMusicModels() { return catalogue::GetAllMusicModels(); }
+    static std::string GetRandomSkin() { return catalogue::GetRandomSkin(); }
+    static void UpdateUnlockedSkinsCount() { catalogue::UpdateUnlockedSkinsCount(); }
+    static int GetUnlockedMusicCount() { return catalogue::GetUnlockedMusicCount(); }
+    static void UpdateUnlockedFactsCount() { catalogue::UpdateUnlockedFactsCount(); }
+    static void UpdateIsAbilityToBuySomething() { catalogue::UpdateIsAbilityToBuySomething(); }
 
-    // --- Localization ----------------------------------------------------------------------------
-    static std::string GetLastSelectedLanguageCode();
-    static std::string UpdateNextSelectedLanguageCode();
-    static LocalizationTable GetLocalizationDictionary(const std::string& localizationCode);
-    /// The text for `key` in the selected language, or the key itself.
-    static const std::string& LocalizedString(std::string_view key);
+    // --- Localization (game/core/localization/Localization.h) --------------------------------------
+    static std::string GetLastSelectedLanguageCode() { return localization::GetLastSelectedLanguageCode(); }
+    static std::string UpdateNextSelectedLanguageCode() { return localization::UpdateNextSelectedLanguageCode(); }
+    static LocalizationTable GetLocalizationDictionary(const std::string& code) {
+        return localization::GetLocalizationDictionary(code);
+    }
+    static const std::string& LocalizedString(std::string_view key) { return localization::LocalizedString(key); }
 
-    // --- Panels ----------------------------------------------------------------------------------
-    /// Pops a modal panel in: scale 1.2 to 1 and opacity 0 to 1 over 0.2 s of game time; its group
-    /// takes touches at once (without a group, the alpha of its sprite or image is faded).
-    static void ShowModalCanvasWithAnimation(rv::GameObject& target);
-    /// Lets a modal panel go: it stops taking touches at once, fades to 0 and grows to 1.2 over 0.2 s.
-    static void DismissModalCanvasWithAnimation(rv::GameObject& target);
-    /// Swaps the screen and the shop at once: isShow hides the main canvas's group and shows the shop
-    /// canvas (object active, group shown); otherwise the main canvas is shown and the shop hidden
-    /// and switched off.
-    static void ShowShop(rv::GameObject& mainCanvas, rv::GameObject& shopCanvas, bool isShow);
+    // --- Panels (game/core/panels/ModalPanels.h) ---------------------------------------------------
+    static void ShowModalCanvasWithAnimation(rv::GameObject& target) { panels::ShowModalCanvasWithAnimation(target); }
+    static void DismissModalCanvasWithAnimation(rv::GameObject& target) {
+        panels::DismissModalCanvasWithAnimation(target);
+    }
+    static void ShowShop(rv::GameObject& mainCanvas, rv::GameObject& shopCanvas, bool isShow) {
+        panels::ShowShop(mainCanvas, shopCanvas, isShow);
+    }
 
-    // --- Platform services -----------------------------------------------------------------------
-    /// An analytics event: with a text parameter when stringValue is set, else with an integer
-    /// parameter when intValue >= 0, else with none.
-    static void LogEvent(const std::string& eventName, std::optional<std::string> stringValue, int intValue);
-    static void LogUserProperty(const std::string& propertyName, const std::string& value);
-    static void DoHaptic(HapticKind kind);
-    static void ProcessRequestReview();
+    // --- Platform services (game/core/platform/PlatformServices.h) ---------------------------------
+    static void LogEvent(const std::string& eventName, std::optional<std::string> stringValue, int intValue) {
+        platform::LogEvent(eventName, std::move(stringValue), intValue);
+    }
+    static void LogUserProperty(const std::string& propertyName, const std::string& value) {
+        platform::LogUserProperty(propertyName, value);
+    }
+    static void DoHaptic(HapticKind kind) { platform::DoHaptic(kind); }
+    static void ProcessRequestReview() { platform::ProcessRequestReview(); }
 };
 
 }  // namespace rovanta

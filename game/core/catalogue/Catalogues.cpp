@@ -4,6 +4,8 @@
 // A list holds one item per line, fields split at "|" and taken as they stand. A line with too few
 // fields or a price that is not a whole number is left out with one log line, so a damaged list
 // costs the player that one item rather than the shop.
+#include "game/core/catalogue/Catalogues.h"
+
 #include <charconv>
 #include <optional>
 #include <set>
@@ -21,7 +23,7 @@
 #include "game/core/SkinModel.h"
 #include "game/core/Utilities.h"
 
-namespace rovanta {
+namespace rovanta::catalogue {
 
 namespace {
 
@@ -110,7 +112,7 @@ bool AnyAffordable(const std::vector<Model>& items, int balance) {
 
 }  // namespace
 
-std::optional<std::vector<std::string>> Utilities::LoadTextLinesFromFile(const std::string& filePath) {
+std::optional<std::vector<std::string>> LoadTextLinesFromFile(const std::string& filePath) {
     const std::string* text = rv::Resources::LoadText(filePath);
     if (!text) return std::nullopt;
     std::vector<std::string> lines;
@@ -126,7 +128,7 @@ std::optional<std::vector<std::string>> Utilities::LoadTextLinesFromFile(const s
     }
 }
 
-std::vector<SkinModel> Utilities::GetAllSkinModels() {
+std::vector<SkinModel> GetAllSkinModels() {
     std::vector<SkinModel> skins;
     ReadCatalogue(kSkinsPath, 3, [&](const std::vector<std::string_view>& fields, int32_t price, int32_t) {
         SkinModel& skin = skins.emplace_back();
@@ -134,12 +136,12 @@ std::vector<SkinModel> Utilities::GetAllSkinModels() {
         skin.price = price;
         skin.title = fields[2];
         skin.imagePreviewPath = kSkinPreviewFolder + skin.key;
-        skin.purchased = IsPurchasedItemWithKey(skin.key);
+        skin.purchased = progress::IsPurchasedItemWithKey(skin.key);
     });
     return skins;
 }
 
-std::vector<FactModel> Utilities::GetAllFactModels() {
+std::vector<FactModel> GetAllFactModels() {
     std::vector<FactModel> facts;
     ReadCatalogue(kFactsPath, 3, [&](const std::vector<std::string_view>& fields, int32_t price, int32_t line) {
         FactModel& fact = facts.emplace_back();
@@ -147,12 +149,12 @@ std::vector<FactModel> Utilities::GetAllFactModels() {
         fact.key = fields[0];
         fact.price = price;
         fact.text = fields[2];
-        fact.purchased = IsPurchasedItemWithKey(fact.key);
+        fact.purchased = progress::IsPurchasedItemWithKey(fact.key);
     });
     return facts;
 }
 
-std::vector<MusicModel> Utilities::GetAllMusicModels() {
+std::vector<MusicModel> GetAllMusicModels() {
     std::vector<MusicModel> tracks;
     ReadCatalogue(kMusicPath, 4, [&](const std::vector<std::string_view>& fields, int32_t price, int32_t) {
         MusicModel& track = tracks.emplace_back();
@@ -160,12 +162,12 @@ std::vector<MusicModel> Utilities::GetAllMusicModels() {
         track.price = price;
         track.song = fields[2];
         track.author = fields[3];
-        track.purchased = IsPurchasedItemWithKey(track.key);
+        track.purchased = progress::IsPurchasedItemWithKey(track.key);
     });
     return tracks;
 }
 
-std::string Utilities::GetRandomSkin() {
+std::string GetRandomSkin() {
     std::vector<std::string> owned;
     for (SkinModel& skin : GetAllSkinModels())
         if (skin.purchased) owned.push_back(std::move(skin.key));
@@ -176,41 +178,41 @@ std::string Utilities::GetRandomSkin() {
         // With two or more skins owned the vehicle never wears the same one twice in a row: a pick
         // of the last skin moves on to the next one, and from the end of the list back to the start.
         size_t index = size_t(rv::random::Range(0, int(owned.size())));
-        if (lastRandomSkinKey && owned[index] == *lastRandomSkinKey) index = index + 1 < owned.size() ? index + 1 : 0;
+        if (Utilities::lastRandomSkinKey && owned[index] == *Utilities::lastRandomSkinKey) index = index + 1 < owned.size() ? index + 1 : 0;
         result = owned[index];
     }
-    lastRandomSkinKey = result;
+    Utilities::lastRandomSkinKey = result;
     return result;
 }
 
-void Utilities::UpdateUnlockedSkinsCount() {
+void UpdateUnlockedSkinsCount() {
     int count = 0;
     for (const SkinModel& skin : GetAllSkinModels()) count += skin.purchased ? 1 : 0;
-    lastUnlockedSkinsCount = count;
+    Utilities::lastUnlockedSkinsCount = count;
 }
 
-void Utilities::UpdateUnlockedFactsCount() {
+void UpdateUnlockedFactsCount() {
     int count = 0;
     for (const FactModel& fact : GetAllFactModels()) count += fact.purchased ? 1 : 0;
-    lastUnlockedFactsCount = count;
+    Utilities::lastUnlockedFactsCount = count;
 }
 
-int Utilities::GetUnlockedMusicCount() {
+int GetUnlockedMusicCount() {
     int count = 0;
     for (const MusicModel& track : GetAllMusicModels()) count += track.purchased ? 1 : 0;
     return count;
 }
 
-void Utilities::UpdateIsAbilityToBuySomething() {
+void UpdateIsAbilityToBuySomething() {
     // Facts first: they are the cheaper items, so the skins list is rarely read at all. Music has
     // no shop panel, so it never lights the badge.
-    lastIsAbilityToBuy = false;
-    const int balance = GetCoinsCount();
+    Utilities::lastIsAbilityToBuy = false;
+    const int balance = progress::GetCoinsCount();
     if (AnyAffordable(GetAllFactModels(), balance)) {
-        lastIsAbilityToBuy = true;
+        Utilities::lastIsAbilityToBuy = true;
         return;
     }
-    lastIsAbilityToBuy = AnyAffordable(GetAllSkinModels(), balance);
+    Utilities::lastIsAbilityToBuy = AnyAffordable(GetAllSkinModels(), balance);
 }
 
-}  // namespace rovanta
+}  // namespace rovanta::catalogue

@@ -5,6 +5,8 @@
 // first two, the text between the last two (`"pause_text_key" = "Pause";`); every other line is a
 // comment. Arabic texts are shaped once, as their table loads, into joined letters in the order
 // they are drawn, so the text display draws them as they stand.
+#include "game/core/localization/Localization.h"
+
 #include <iterator>
 #include <set>
 #include <string>
@@ -19,7 +21,7 @@
 #include "game/core/Constants.h"
 #include "game/core/Utilities.h"
 
-namespace rovanta {
+namespace rovanta::localization {
 
 namespace {
 
@@ -96,31 +98,31 @@ void WarnEmptyTable(const std::string& code) {
 
 }  // namespace
 
-std::string Utilities::GetLastSelectedLanguageCode() {
+std::string GetLastSelectedLanguageCode() {
     std::string code = rv::Prefs::GetString(Constants::LastSelectedLanguageKey);
     return code.empty() ? Constants::DefaultLanguageCodeKey : code;
 }
 
-std::string Utilities::UpdateNextSelectedLanguageCode() {
+std::string UpdateNextSelectedLanguageCode() {
     const std::string current = GetLastSelectedLanguageCode();
     // A code the game does not know counts as standing before the first, so the button moves to it.
     int position = -1;
     int index = 0;
-    for (const auto& [code, name] : allLanguages) {
+    for (const auto& [code, name] : Utilities::allLanguages) {
         if (code == current) position = index;
         ++index;
     }
-    int next = position + 1 < int(allLanguages.size()) ? position + 1 : 0;
-    std::string nextCode = std::next(allLanguages.begin(), next)->first;
+    int next = position + 1 < int(Utilities::allLanguages.size()) ? position + 1 : 0;
+    std::string nextCode = std::next(Utilities::allLanguages.begin(), next)->first;
     rv::Prefs::SetString(Constants::LastSelectedLanguageKey, nextCode);
     rv::Prefs::Save();
     return nextCode;
 }
 
-LocalizationTable Utilities::GetLocalizationDictionary(const std::string& localizationCode) {
+LocalizationTable GetLocalizationDictionary(const std::string& localizationCode) {
     LocalizationTable table;
     const std::string path = kTablesFolder + localizationCode;
-    const auto lines = LoadTextLinesFromFile(path);
+    const auto lines = catalogue::LoadTextLinesFromFile(path);
     if (!lines) return table;
     const bool isArabic = localizationCode == kArabicCode;
     for (size_t i = 0; i < lines->size(); ++i) {
@@ -148,20 +150,20 @@ LocalizationTable Utilities::GetLocalizationDictionary(const std::string& locali
     return table;
 }
 
-const std::string& Utilities::LocalizedString(std::string_view key) {
+const std::string& LocalizedString(std::string_view key) {
     const std::string code = GetLastSelectedLanguageCode();
-    auto cached = allLocalizationData.find(code);
-    if (cached == allLocalizationData.end()) {
+    auto cached = Utilities::allLocalizationData.find(code);
+    if (cached == Utilities::allLocalizationData.end()) {
         LocalizationTable table = GetLocalizationDictionary(code);
         // An empty table is not kept: a missing table is looked for again on the next lookup.
         if (table.empty()) {
             WarnEmptyTable(code);
             return ShownKey(key);
         }
-        cached = allLocalizationData.emplace(code, std::move(table)).first;
+        cached = Utilities::allLocalizationData.emplace(code, std::move(table)).first;
     }
     const auto text = cached->second.find(key);
     return text != cached->second.end() ? text->second : ShownKey(key);
 }
 
-}  // namespace rovanta
+}  // namespace rovanta::localization

@@ -1,5 +1,7 @@
 // The modal panels' entrance and exit, and the swap between a screen and its shop, as Utilities
 // offers them.
+#include "game/core/panels/ModalPanels.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
@@ -8,7 +10,7 @@
 #include "engine/ui/UiTweens.h"
 #include "game/core/Utilities.h"
 
-namespace rovanta {
+namespace rovanta::panels {
 
 namespace {
 // A modal panel pops in from a little larger than its size and leaves growing to it.
@@ -28,7 +30,7 @@ void FadeWithoutGroup(rv::GameObject& target, float to) {
 }
 }  // namespace
 
-void Utilities::ShowModalCanvasWithAnimation(rv::GameObject& target) {
+void ShowModalCanvasWithAnimation(rv::GameObject& target) {
     target.transform().SetLocalScale({kModalLargeScale, kModalLargeScale, 0});
     if (auto* group = target.GetComponent<rv::CanvasGroup>()) {
         group->Set(0, true, true);
@@ -39,7 +41,7 @@ void Utilities::ShowModalCanvasWithAnimation(rv::GameObject& target) {
     rv::tween::Scale(target, rv::Vec3{1, 1, 1}, kModalSeconds);
 }
 
-void Utilities::DismissModalCanvasWithAnimation(rv::GameObject& target) {
+void DismissModalCanvasWithAnimation(rv::GameObject& target) {
     if (auto* group = target.GetComponent<rv::CanvasGroup>()) {
         group->Set(1, false, false);
         rv::UiTweens::Fade(*group, 0, kModalSeconds);
@@ -49,7 +51,7 @@ void Utilities::DismissModalCanvasWithAnimation(rv::GameObject& target) {
     rv::tween::Scale(target, rv::Vec3{kModalLargeScale, kModalLargeScale, kModalLargeScale}, kModalSeconds);
 }
 
-void Utilities::ShowShop(rv::GameObject& mainCanvas, rv::GameObject& shopCanvas, bool isShow) {
+void ShowShop(rv::GameObject& mainCanvas, rv::GameObject& shopCanvas, bool isShow) {
     auto* mainGroup = mainCanvas.GetComponent<rv::CanvasGroup>();
     auto* shopGroup = shopCanvas.GetComponent<rv::CanvasGroup>();
     if (isShow) {
@@ -63,4 +65,4 @@ void Utilities::ShowShop(rv::GameObject& mainCanvas, rv::GameObject& shopCanvas,
     }
 }
 
-}  // namespace rovanta
+}  // namespace rovanta::panels

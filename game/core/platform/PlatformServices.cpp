@@ -1,13 +1,15 @@
 // Analytics events, user properties, haptics and the review prompt, as Utilities offers them.
+#include "game/core/platform/PlatformServices.h"
+
 #include <memory>
 
 #include "game/core/Utilities.h"
 #include "game/core/platform/AnalyticsLog.h"
 #include "game/core/platform/HapticFeedback.h"
 
-namespace rovanta {
+namespace rovanta::platform {
 
-void Utilities::LogEvent(const std::string& eventName, std::optional<std::string> stringValue, int intValue) {
+void LogEvent(const std::string& eventName, std::optional<std::string> stringValue, int intValue) {
     // The parameter is named after the event. A text wins over the number; a negative number means
     // the event has none (callers pass -1), while 0 is a real value (a toggle turned off).
     if (stringValue)
@@ -18,22 +20,22 @@ void Utilities::LogEvent(const std::string& eventName, std::optional<std::string
         AnalyticsLog::LogEvent(eventName, eventName, int32_t(intValue));
 }
 
-void Utilities::LogUserProperty(const std::string& propertyName, const std::string& value) {
+void LogUserProperty(const std::string& propertyName, const std::string& value) {
     AnalyticsLog::SetUserProperty(propertyName, value);
 }
 
-void Utilities::DoHaptic(HapticKind kind) {
-    // Made on first use and kept for the process; hapticFeedback points at it.
+void DoHaptic(HapticKind kind) {
+    // Made on first use and kept for the process; Utilities::hapticFeedback points at it.
     static std::unique_ptr<HapticFeedback> service;
-    if (!hapticFeedback) {
+    if (!Utilities::hapticFeedback) {
         service = std::make_unique<HapticFeedback>();
-        hapticFeedback = service.get();
+        Utilities::hapticFeedback = service.get();
     }
-    hapticFeedback->Trigger(kind);
+    Utilities::hapticFeedback->Trigger(kind);
 }
 
-void Utilities::ProcessRequestReview() {
+void ProcessRequestReview() {
     // No store to ask on this platform.
 }
 
-}  // namespace rovanta
+}  // namespace rovanta::platform

@@ -1,5 +1,7 @@
 // The progress store as the game sees it: every key, its default and the test applied on reading.
 // Every write is saved at once, so a change is on disk before the call returns.
+#include "game/core/progress/ProgressStore.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -11,7 +13,7 @@
 #include "game/core/Constants.h"
 #include "game/core/Utilities.h"
 
-namespace rovanta {
+namespace rovanta::progress {
 
 namespace {
 
@@ -85,16 +87,16 @@ std::string FormatGiftTime(int64_t seconds) {
 
 }  // namespace
 
-int Utilities::GetCoinsCount() { return Prefs::GetInt(Constants::CoinsCountKey); }
+int GetCoinsCount() { return Prefs::GetInt(Constants::CoinsCountKey); }
 
-void Utilities::UpdateCoinsCount(int newValue) { StoreInt(Constants::CoinsCountKey, newValue); }
+void UpdateCoinsCount(int newValue) { StoreInt(Constants::CoinsCountKey, newValue); }
 
-int Utilities::CoinsCountPlus(int amount) {
+int CoinsCountPlus(int amount) {
     const int64_t sum = int64_t(GetCoinsCount()) + amount;
     return int(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
 }
 
-std::string Utilities::GetCoinsCountString() {
+std::string GetCoinsCountString() {
     const int64_t value = GetCoinsCount();
     std::string digits = std::to_string(value < 0 ? -value : value);
     std::string out;
@@ -107,27 +109,27 @@ std::string Utilities::GetCoinsCountString() {
     return out;
 }
 
-int Utilities::GetBestLocalScore() { return Prefs::GetInt(BestScoreKey()); }
+int GetBestLocalScore() { return Prefs::GetInt(BestScoreKey()); }
 
-void Utilities::UpdateBestLocalScore(int newScore) { StoreInt(BestScoreKey(), newScore); }
+void UpdateBestLocalScore(int newScore) { StoreInt(BestScoreKey(), newScore); }
 
-void Utilities::UpdatePreviousSceneName(const std::string& previousSceneName) {
+void UpdatePreviousSceneName(const std::string& previousSceneName) {
     StoreString(Constants::PreviousSceneKey, previousSceneName);
 }
 
-std::string Utilities::GetPreviousSceneName() { return Prefs::GetString(Constants::PreviousSceneKey); }
+std::string GetPreviousSceneName() { return Prefs::GetString(Constants::PreviousSceneKey); }
 
-void Utilities::LoadPreviousScene() {
+void LoadPreviousScene() {
     // An empty or unknown name is logged by the world and the current scene stays.
     if (rv::World* world = rv::World::CurrentOrNull()) world->LoadScene(GetPreviousSceneName());
 }
 
-bool Utilities::IsPurchasedItemWithKey(const std::string& key) {
+bool IsPurchasedItemWithKey(const std::string& key) {
     if (key == Constants::DefaultSkinKey || key == Constants::DefaultMusicKey) return true;
     return Prefs::GetInt(key) != 0;
 }
 
-void Utilities::PurchaseInShop(const std::string& key) {
+void PurchaseInShop(const std::string& key) {
     Prefs::SetInt(key, 1);
     Prefs::Save();
 }
@@ -135,8 +137,8 @@ void Utilities::PurchaseInShop(const std::string& key) {
 namespace {
 // Writes gather in the store's open transaction until the one save at the end.
 bool Buy(const std::string& key, int price, bool selectSkin) {
-    if (!Utilities::IsPurchasedItemWithKey(key)) {
-        const int balance = Utilities::GetCoinsCount();
+    if (!IsPurchasedItemWithKey(key)) {
+        const int balance = GetCoinsCount();
         if (balance < price) return false;
         Prefs::SetInt(Constants::CoinsCountKey, int(std::clamp<int64_t>(int64_t(balance) - price, INT32_MIN, INT32_MAX)));
         Prefs::SetInt(key, 1);
@@ -147,52 +149,52 @@ bool Buy(const std::string& key, int price, bool selectSkin) {
 }
 }  // namespace
 
-bool Utilities::BuyItemWithKey(const std::string& key, int price) { return Buy(key, price, false); }
+bool BuyItemWithKey(const std::string& key, int price) { return Buy(key, price, false); }
 
-bool Utilities::BuySkinWithKey(const std::string& key, int price) { return Buy(key, price, true); }
+bool BuySkinWithKey(const std::string& key, int price) { return Buy(key, price, true); }
 
-std::string Utilities::GetLastSelectedSkin() {
+std::string GetLastSelectedSkin() {
     std::string skin = Prefs::GetString(Constants::LastSelectedSkinKey);
     return skin.empty() ? Constants::DefaultSkinKey : skin;
 }
 
-void Utilities::UpdateLastSelectedSkin(const std::string& skinKey) {
+void UpdateLastSelectedSkin(const std::string& skinKey) {
     StoreString(Constants::LastSelectedSkinKey, skinKey);
 }
 
-bool Utilities::GetRandomSkinToggleState() { return Prefs::GetInt(Constants::RandomSkinToggleStateKey) == 1; }
+bool GetRandomSkinToggleState() { return Prefs::GetInt(Constants::RandomSkinToggleStateKey) == 1; }
 
-void Utilities::UpdateRandomSkinState(bool isRandom) {
+void UpdateRandomSkinState(bool isRandom) {
     StoreInt(Constants::RandomSkinToggleStateKey, isRandom ? 1 : 0);
 }
 
-std::string Utilities::GetLastSelectedMusic() {
+std::string GetLastSelectedMusic() {
     std::string music = Prefs::GetString(Constants::LastSelectedMusicKey);
     return music.empty() ? Constants::DefaultMusicKey : music;
 }
 
-void Utilities::UpdateLastSelectedMusic(const std::string& musicKey) {
+void UpdateLastSelectedMusic(const std::string& musicKey) {
     StoreString(Constants::LastSelectedMusicKey, musicKey);
 }
 
-bool Utilities::IsShowedMessage(const std::string& key) { return Prefs::GetInt(key) > 0; }
+bool IsShowedMessage(const std::string& key) { return Prefs::GetInt(key) > 0; }
 
-void Utilities::UpdateIsShowedMessage(const std::string& key) {
+void UpdateIsShowedMessage(const std::string& key) {
     Prefs::SetInt(key, 1);
     Prefs::Save();
 }
 
-bool Utilities::IsFirstLaunch() {
+bool IsFirstLaunch() {
     if (Prefs::GetInt(Constants::IsNotFirstLaunchKey) > 0) return false;
     StoreInt(Constants::IsNotFirstLaunchKey, 1);
     return true;
 }
 
-int64_t Utilities::UtcNow() { return gFixedNow ? *gFixedNow : int64_t(std::time(nullptr)); }
+int64_t UtcNow() { return gFixedNow ? *gFixedNow : int64_t(std::time(nullptr)); }
 
-void Utilities::SetUtcNowForTests(std::optional<int64_t> seconds) { gFixedNow = seconds; }
+void SetUtcNowForTests(std::optional<int64_t> seconds) { gFixedNow = seconds; }
 
-int64_t Utilities::GetNextGiftTime() {
+int64_t GetNextGiftTime() {
     const std::string text = Prefs::GetString(Constants::NextGiftTimeIntervalKey);
     if (text.empty()) return UtcNow();
     // A damaged value, or one written with other separators, makes the gift due at once; the next
@@ -200,13 +202,13 @@ int64_t Utilities::GetNextGiftTime() {
     return ParseGiftTime(text).value_or(kEarliestGiftTime);
 }
 
-int64_t Utilities::ResetGiftCountdown() {
+int64_t ResetGiftCountdown() {
     const int64_t next = UtcNow() + int64_t(Constants::kGiftIntervalHours) * 3600;
     StoreString(Constants::NextGiftTimeIntervalKey, FormatGiftTime(next));
     return next;
 }
 
-std::string Utilities::GetGiftCountdownString() {
+std::string GetGiftCountdownString() {
     const int64_t now = UtcNow();
     const int64_t next = GetNextGiftTime();
     if (next <= now) return "00:00:00";
@@ -217,9 +219,9 @@ std::string Utilities::GetGiftCountdownString() {
     return buf;
 }
 
-void Utilities::DeleteAllKeys() {
+void DeleteAllKeys() {
     Prefs::DeleteAll();
     Prefs::Save();
 }
 
-}  // namespace rovanta
+}  // namespace rovanta::progress
