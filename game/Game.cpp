@@ -13,7 +13,10 @@
 #include "game/drive/DriveAutopilot.h"
 #include "game/drive/DriveGameController.h"
 #include "game/scenes/DriveScene.h"
+#include "game/gift/GiftAutopilot.h"
+#include "game/gift/PendingGift.h"
 #include "game/scenes/FerryScene.h"
+#include "game/scenes/GiftScene.h"
 #include "game/scenes/MainScene.h"
 #include "game/scenes/UiDemoScene.h"
 #include "game/core/TextKeys.h"
@@ -36,6 +39,7 @@ void RegisterScenes(rv::World& world) {
     world.RegisterScene(MainScene::kName, &MainScene::Build);
     world.RegisterScene(FerryScene::kName, &FerryScene::Build);
     world.RegisterScene(DriveScene::kName, &DriveScene::Build);
+    world.RegisterScene(GiftScene::kName, &GiftScene::Build);
 }
 
 std::string OpeningScene() { return MainScene::kName; }
@@ -45,6 +49,8 @@ void StartServices(const GameOptions& options) {
     gToldNotSaved = false;
     CrashReporter::Initialize(rv::paths::DataFile("crash.txt"));
     rv::Prefs::Open(rv::paths::DataFile("prefs.sqlite"));
+    // A gift wheel stopped by the end of the last run (closed or killed mid-spin) pays now.
+    PendingGift::PayAtStart();
     SocialBox::SetOfflineForThisRun(options.offline);
     rv::InstallSdlServices();
 }
@@ -62,7 +68,9 @@ void BeforeFrame(rv::World& world) {
     TellWhenProgressIsNotSaved(world);
     if (!gOptions.autopilot) return;
     static DriveAutopilot driveAutopilot;
+    static GiftAutopilot giftAutopilot;
     if (world.ActiveSceneName() == DriveScene::kName) driveAutopilot.BeforeFrame(world);
+    if (world.ActiveSceneName() == GiftScene::kName) giftAutopilot.BeforeFrame(world);
 }
 
 std::string ExtraStats() {

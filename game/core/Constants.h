@@ -26,6 +26,10 @@ struct Constants {
     static constexpr const char* RandomSkinToggleStateKey = "RandomSkinToggleStateKey";
     /// When the next gift may be spun: UTC text in kGiftTimeFormat.
     static constexpr const char* NextGiftTimeIntervalKey = "NextGiftTimeIntervalKey";
+    /// The prize of a spin of the gift wheel not yet paid (integer: coins when positive, -1 a skin,
+    /// -2 a fact; absent or 0: nothing owed). Written with the next gift time at the spin, cleared
+    /// in the save that pays it, so a spin cut short by the game's end is paid at the next start.
+    static constexpr const char* PendingGiftPrizeKey = "PendingGiftPrizeKey";
     /// Sound muted (integer; muted only when 1).
     static constexpr const char* IsMutedSoundKey = "IsMutedSoundKey";
     /// Welcome panel was shown and its bonus paid (integer; shown when > 0).

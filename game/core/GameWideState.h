@@ -51,6 +51,9 @@ struct GameWideState {
     bool lastIsAbilityToBuy = false;
     int lastUnlockedFactsCount = 0;
     int lastUnlockedSkinsCount = 0;
+    /// The message about a gift prize paid at this start for a spin cut short; the menu shows it
+    /// once and clears it.
+    std::optional<std::string> giftPrizeNotice;
     /// Loaded localization tables by language code.
     std::map<std::string, LocalizationTable, std::less<>> allLocalizationData;
     CourseState course;

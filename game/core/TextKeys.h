@@ -65,6 +65,9 @@ struct TextKeys {
     // --- Gift wheel --------------------------------------------------------------------------------
     static constexpr const char* kGiftTitle = "gift_title_key";
     static constexpr const char* kGiftDescription = "gift_description_text_key";
+    /// The menu's message when a spin cut short (the game closed mid-spin) is paid at the next
+    /// start; the prize follows on the next line.
+    static constexpr const char* kGiftPrizePaidLater = "gift_prize_paid_later_text_key";
 
     // --- Desktop services: the game's own leaderboard screen (its rows name the modes with
     // kDriveTitle and kFerryTitle) and the notice after sharing --------------------------------
@@ -86,7 +89,7 @@ struct TextKeys {
         kOkButton,
         kShopFactHelp, kShopSkinsHelp, kShopSkinsTitle, kRandomizeSkinsToggle, kShopFactsTitle, kShopFact,
         kFactButton,
-        kGiftTitle, kGiftDescription,
+        kGiftTitle, kGiftDescription, kGiftPrizePaidLater,
         kLeaderboardScreenTitle, kCloseButton, kShareCopied, kProgressNotSaved,
     };
 };

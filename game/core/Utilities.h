@@ -47,6 +47,7 @@ public:
     static inline bool& lastIsAbilityToBuy = state.lastIsAbilityToBuy;
     static inline int& lastUnlockedFactsCount = state.lastUnlockedFactsCount;
     static inline int& lastUnlockedSkinsCount = state.lastUnlockedSkinsCount;
+    static inline std::optional<std::string>& giftPrizeNotice = state.giftPrizeNotice;
     static inline std::map<std::string, LocalizationTable, std::less<>>& allLocalizationData = state.allLocalizationData;
     /// Language code to display name, in ascending code order.
     static const std::map<std::string, std::string> allLanguages;
@@ -87,6 +88,10 @@ public:
     static bool IsFirstLaunch() { return progress::IsFirstLaunch(); }
     static int64_t GetNextGiftTime() { return progress::GetNextGiftTime(); }
     static int64_t ResetGiftCountdown() { return progress::ResetGiftCountdown(); }
+    static int64_t StartGiftSpin(int prize) { return progress::StartGiftSpin(prize); }
+    static int GetPendingGiftPrize() { return progress::GetPendingGiftPrize(); }
+    static void ClearPendingGiftPrizeWithNextSave() { progress::ClearPendingGiftPrizeWithNextSave(); }
+    static void ClearPendingGiftPrize() { progress::ClearPendingGiftPrize(); }
     static std::string GetGiftCountdownString() { return progress::GetGiftCountdownString(); }
     static void DeleteAllKeys() { progress::DeleteAllKeys(); }
     static int64_t UtcNow() { return progress::UtcNow(); }

@@ -80,6 +80,15 @@ void MainSceneController::Start() {
     SetGroup(welcomePanel, 0, false, false);
     ShowUseHeadphonesPanelAndWelcomeIfNeeded();
     Utilities::UpdateIsAbilityToBuySomething();
+    ShowGiftPrizeNoticeIfNeeded();
+}
+
+void MainSceneController::ShowGiftPrizeNoticeIfNeeded() {
+    if (!Utilities::giftPrizeNotice) return;
+    auto* panel = errorMessagePanel ? errorMessagePanel->GetComponent<MessageCanvasController>() : nullptr;
+    if (!panel) return;  // kept for a menu that can show it
+    panel->ShowMessage(*Utilities::giftPrizeNotice);
+    Utilities::giftPrizeNotice.reset();
 }
 
 void MainSceneController::Update() {

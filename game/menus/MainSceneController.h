@@ -119,6 +119,8 @@ public:
     rv::Sequence AddMoveForButton(rv::GameObject& button, float duration, float delay);
     /// Makes the button transparent and fades it in over `duration` after `delay` seconds.
     void AddFadeForButton(rv::GameObject& button, float duration, float delay);
+    /// The message about a gift prize paid at this start for a spin cut short, once.
+    void ShowGiftPrizeNoticeIfNeeded();
     /// Folds the settings items away (also when they are already folded).
     void DismissSettingsMenuIfneeded();
 

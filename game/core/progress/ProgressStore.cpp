@@ -208,6 +208,22 @@ int64_t ResetGiftCountdown() {
     return next;
 }
 
+int64_t StartGiftSpin(int prize) {
+    Prefs::SetInt(Constants::PendingGiftPrizeKey, prize);
+    return ResetGiftCountdown();  // its save commits the prize too
+}
+
+int GetPendingGiftPrize() { return Prefs::GetInt(Constants::PendingGiftPrizeKey); }
+
+void ClearPendingGiftPrizeWithNextSave() {
+    if (Prefs::HasKey(Constants::PendingGiftPrizeKey)) Prefs::DeleteKey(Constants::PendingGiftPrizeKey);
+}
+
+void ClearPendingGiftPrize() {
+    ClearPendingGiftPrizeWithNextSave();
+    Prefs::Save();
+}
+
 std::string GetGiftCountdownString() {
     const int64_t now = UtcNow();
     const int64_t next = GetNextGiftTime();

@@ -42,6 +42,17 @@ bool IsFirstLaunch();
 int64_t GetNextGiftTime();
 /// Stores now + 6 hours as the next gift time and returns it (seconds since the epoch, UTC).
 int64_t ResetGiftCountdown();
+/// A spin of the gift wheel: stores `prize` (the section the wheel will stop on: coins, or -1 a
+/// skin, -2 a fact) as owed together with the next gift time 6 hours ahead, in one save, so the
+/// two land together or not at all. Returns the next gift time.
+int64_t StartGiftSpin(int prize);
+/// The prize owed by a spin not yet paid; 0 when nothing is owed.
+int GetPendingGiftPrize();
+/// Takes the owed prize off the books in the write the caller saves next: the payment's own
+/// save, so a prize is never both paid and still owed, nor lost between the two.
+void ClearPendingGiftPrizeWithNextSave();
+/// Drops the owed prize at once (one that cannot be given).
+void ClearPendingGiftPrize();
 /// "HH:MM:SS" until the next gift, "00:00:00" when it is due.
 std::string GetGiftCountdownString();
 void DeleteAllKeys();
