@@ -264,15 +264,12 @@ TEST_F(MainMenu, TheGiftCountdownTurnsReadyInTheSceneAndALockedTapIsRefusedWithA
     EXPECT_EQ(Text("MainCanvas/BottomRow/GiftButton/Text"), "Free gift!");
     EXPECT_TRUE(Menu().isGiftUnlocked);
 
-    // The wheel's scene is not there yet: the menu asks for it and stays usable.
+    // The tap remembers the menu as the way back and fades to the wheel.
     Tap("MainCanvas/BottomRow/GiftButton");
     EXPECT_EQ(Events("main_gift_unlocked_button_tap"), 1);
     EXPECT_EQ(Utilities::GetPreviousSceneName(), Constants::MainScene);
     Seconds(1.5f);
-    EXPECT_EQ(world->ActiveSceneName(), Constants::MainScene);
-    EXPECT_EQ(Obj("LevelChanger").GetComponent<Image>()->color.a, 0);
-    OpenSettings();
-    EXPECT_TRUE(Menu().isSettingsShowing);
+    EXPECT_EQ(world->ActiveSceneName(), Constants::GiftScene);
 }
 
 TEST_F(MainMenu, TheShopOpensAndClosesAndAFailedLeaderboardSaysSoOverTheMenu) {
