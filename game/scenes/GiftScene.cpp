@@ -51,30 +51,13 @@ constexpr float kRaysTurnSeconds = 90;
 // Places the scene for the screen's shape whenever the canvas size changes: the backdrop covers the
 // screen; on a landscape screen the wheel stands on the left and the texts on the right, on a
 // portrait one the title is above the wheel and the how-to line below it.
-class GiftSceneLayout : public ComponentT<GiftSceneLayout> {
+class GiftSceneLayout : public ComponentT<GiftSceneLayout, kit::CanvasLayout> {
 public:
     Handle<GameObject> backdropGO, wheelGO, titleGO, descriptionGO, starCardGO;
 
-    int ExecutionOrder() const override { return -50; }  // before the controller reads positions
-    void Start() override { Apply(); }
-    void Update() override {
-        if (Canvas* c = gameObject().GetComponent<Canvas>())
-            if (c->Size() != lastSize) Apply();
-    }
-
 private:
-    static RectTransform* Rt(const Handle<GameObject>& go) { return go ? go->GetComponent<RectTransform>() : nullptr; }
-
-    void Apply() {
-        Canvas* c = gameObject().GetComponent<Canvas>();
-        if (!c) return;
-        c->Refresh();
-        const Vec2 size = c->Size();
-        lastSize = size;
-        if (RectTransform* r = Rt(backdropGO)) {
-            const float cover = std::max(size.x / 1920.0f, size.y / 1080.0f);
-            r->SetSizeDelta({1920 * cover, 1080 * cover});
-        }
+    void Layout(Vec2 size) override {
+        if (RectTransform* r = RectOf(backdropGO)) r->SetSizeDelta(CoverSize(size));
         const bool portrait = size.x < size.y * 1.2f;
         float wheel = kWheelSize;
         Vec2 wheelAt, titleAt, descriptionAt;
@@ -98,14 +81,12 @@ private:
             const float k = wheel / kWheelSize;
             g->transform().SetLocalScale({k, k, 1});
         }
-        if (RectTransform* r = Rt(wheelGO)) r->SetAnchoredPosition(wheelAt);
-        if (RectTransform* r = Rt(titleGO)) r->SetAnchoredPosition(titleAt);
-        if (RectTransform* r = Rt(descriptionGO)) r->SetAnchoredPosition(descriptionAt);
+        if (RectTransform* r = RectOf(wheelGO)) r->SetAnchoredPosition(wheelAt);
+        if (RectTransform* r = RectOf(titleGO)) r->SetAnchoredPosition(titleAt);
+        if (RectTransform* r = RectOf(descriptionGO)) r->SetAnchoredPosition(descriptionAt);
         const float fit = std::min({1.0f, (size.x - 40) / kStarSize, (size.y - 40) / (kStarSize + 300)});
         if (GameObject* g = starCardGO.Get()) g->transform().SetLocalScale({fit, fit, 1});
     }
-
-    Vec2 lastSize{-1, -1};
 };
 
 Label& Caption(GameObject& parent, const char* name, int fontSize, Vec2 pos, Vec2 size, Color color) {

@@ -44,40 +44,23 @@ constexpr kit::ArtFolder Art{"Main Scene"};
 // Places the menu for the screen's shape whenever the canvas size changes: a backdrop that covers
 // the screen, the mode buttons side by side on a landscape screen and stacked on a portrait one,
 // and the cards scaled down where the screen is narrower than they are.
-class MainSceneLayout : public ComponentT<MainSceneLayout> {
+class MainSceneLayout : public ComponentT<MainSceneLayout, kit::CanvasLayout> {
 public:
     Handle<GameObject> backdropGO, titleGO, titleShadowGO, driveGO, ferryGO, bottomRowGO, welcomeCardGO,
         hintCardGO;
 
-    int ExecutionOrder() const override { return -50; }  // before the menu reads positions
-    void Start() override { Apply(); }
-    void Update() override {
-        if (Canvas* c = gameObject().GetComponent<Canvas>())
-            if (c->Size() != lastSize) Apply();
-    }
-
 private:
-    static RectTransform* Rt(const Handle<GameObject>& go) { return go ? go->GetComponent<RectTransform>() : nullptr; }
-
-    void Apply() {
-        Canvas* c = gameObject().GetComponent<Canvas>();
-        if (!c) return;
-        c->Refresh();
-        const Vec2 size = c->Size();
-        lastSize = size;
-        if (RectTransform* r = Rt(backdropGO)) {
-            const float cover = std::max(size.x / 1920.0f, size.y / 1080.0f);
-            r->Place({0.5f, 0}, {0.5f, 0}, {0, 0}, {1920 * cover, 1080 * cover});
-        }
+    void Layout(Vec2 size) override {
+        if (RectTransform* r = RectOf(backdropGO)) r->Place({0.5f, 0}, {0.5f, 0}, {0, 0}, CoverSize(size));
         const bool portrait = size.x < size.y * 1.2f;
         const float titleY = portrait ? -420.0f : -130.0f;
         // The name keeps clear of the corner buttons and the fold-out on a narrow screen.
         const float titleWidth = std::min(kTitleSize.x, size.x - 2 * (kCornerInset + 85));
-        if (RectTransform* r = Rt(titleGO)) {
+        if (RectTransform* r = RectOf(titleGO)) {
             r->SetAnchoredPosition({0, titleY});
             r->SetSizeDelta({titleWidth, kTitleSize.y});
         }
-        if (RectTransform* r = Rt(titleShadowGO)) {
+        if (RectTransform* r = RectOf(titleShadowGO)) {
             r->SetAnchoredPosition({6, titleY - 8});
             r->SetSizeDelta({titleWidth, kTitleSize.y});
         }
@@ -102,19 +85,17 @@ private:
         }
         const float modeScale = button / kModeButtonSize;
         for (auto [go, p] : {std::pair{&driveGO, drive}, std::pair{&ferryGO, ferry}}) {
-            if (RectTransform* r = Rt(*go)) r->SetAnchoredPosition(p);
+            if (RectTransform* r = RectOf(*go)) r->SetAnchoredPosition(p);
             // The press effect scales the button itself, so the fit goes on its one child.
             if (GameObject* g = go->Get())
                 if (GameObject* body = g->Find("Body")) body->transform().SetLocalScale({modeScale, modeScale, 1});
-            if (RectTransform* r = Rt(*go)) r->SetSizeDelta({button, button});
+            if (RectTransform* r = RectOf(*go)) r->SetSizeDelta({button, button});
         }
         for (auto [go, card] : {std::pair{&welcomeCardGO, kWelcomeCardSize}, std::pair{&hintCardGO, kHintCardSize}}) {
             const float fit = std::min({1.0f, (size.x - 60) / card.x, (size.y - 60) / card.y});
             if (GameObject* g = go->Get()) g->transform().SetLocalScale({fit, fit, 1});
         }
     }
-
-    Vec2 lastSize{-1, -1};
 };
 
 Label& CaptionWithShadow(GameObject& parent, const char* name, const char* shadowName, int fontSize, Vec2 pos,

@@ -1,10 +1,13 @@
 #include "game/scenes/SceneKit.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/audio/MusicBox.h"
 #include "game/services/SocialBox.h"
 
@@ -36,6 +39,28 @@ rv::SpritePtr ArtFolder::Sized(std::string_view name, rv::Vec2 size, rv::Vec2 pi
     rv::SpritePtr s = (*this)(name);
     if (!s) return rv::Sprite::CreateSized(rv::Texture::Solid(2, 2, placeholderRgba), size, {}, pivot);
     return rv::Sprite::CreateSized(s->texture(), s->worldSize(), s->rect(), pivot);
+}
+
+void CanvasLayout::Update() {
+    if (rv::Canvas* c = gameObject().GetComponent<rv::Canvas>())
+        if (c->Size() != lastSize_) Apply();
+}
+
+void CanvasLayout::Apply() {
+    rv::Canvas* c = gameObject().GetComponent<rv::Canvas>();
+    if (!c) return;
+    c->Refresh();
+    lastSize_ = c->Size();
+    Layout(lastSize_);
+}
+
+rv::RectTransform* CanvasLayout::RectOf(const rv::Handle<rv::GameObject>& go) {
+    return go ? go->GetComponent<rv::RectTransform>() : nullptr;
+}
+
+rv::Vec2 CanvasLayout::CoverSize(rv::Vec2 size) {
+    const float cover = std::max(size.x / 1920.0f, size.y / 1080.0f);
+    return {1920 * cover, 1080 * cover};
 }
 
 }  // namespace rovanta::kit

@@ -14,9 +14,12 @@
 //   ArtFolder           loads "<folder>/<name>" drawings; Sized() stands a flat box in for a missing one
 //   Bind                a control's event calls a controller's member function while both live
 //   BindPressRelease    a button's press and release call two handlers with the button's object
+//   CanvasLayout        a canvas's layout, run again whenever the canvas changes size
 #include <cstdint>
 #include <string_view>
 
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
@@ -24,6 +27,8 @@
 #include "game/core/Palette.h"
 
 namespace rv {
+class GameObject;
+class RectTransform;
 class World;
 }  // namespace rv
 
@@ -61,5 +66,26 @@ private:
 /// The binder: `kit::Bind(button.onClick, ctl, &Controller::OnTap)`; see engine/ui/UiBind.h.
 using rv::Bind;
 using rv::BindPressRelease;
+
+/// A canvas's layout for the screen's shape: put it on the canvas, and Layout() runs when the scene
+/// starts (before the controllers read positions) and again whenever the canvas size changes (a
+/// resized window, a turned phone). `class MenuLayout : public rv::ComponentT<MenuLayout, kit::CanvasLayout>`.
+class CanvasLayout : public rv::Component {
+public:
+    int ExecutionOrder() const override { return -50; }
+    void Start() override { Apply(); }
+    void Update() override;
+
+protected:
+    /// Places the screen's parts for a canvas of `size` canvas units.
+    virtual void Layout(rv::Vec2 size) = 0;
+    static rv::RectTransform* RectOf(const rv::Handle<rv::GameObject>& go);
+    /// The size that covers a canvas of `size` at the 1920 x 1080 backdrop's own shape.
+    static rv::Vec2 CoverSize(rv::Vec2 size);
+
+private:
+    void Apply();
+    rv::Vec2 lastSize_{-1, -1};
+};
 
 }  // namespace rovanta::kit
