@@ -23,8 +23,8 @@
 #include "game/core/Constants.h"
 #include "game/core/TextKeys.h"
 #include "game/core/Utilities.h"
-#include "game/ingame/CoinButtonController.h"
-#include "game/menus/LocalizedText.h"
+#include "game/widgets/CoinButtonController.h"
+#include "game/widgets/LocalizedText.h"
 #include "game/shop/DidYouKnowMessageController.h"
 
 namespace rovanta {

@@ -12,9 +12,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
 #include "game/gift/GiftSceneController.h"
-#include "game/ingame/CoinButtonController.h"
-#include "game/menus/LevelChanger.h"
-#include "game/menus/ScreenLook.h"
+#include "game/widgets/CoinButtonController.h"
+#include "game/widgets/LevelChanger.h"
+#include "game/widgets/ScreenLook.h"
 #include "game/scenes/SceneKit.h"
 #include "game/shop/DidYouKnowMessageController.h"
 
