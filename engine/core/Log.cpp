@@ -50,8 +50,21 @@ void ResetProblemCount() { gProblems = 0; }
 void WriteV(Level level, const char* module, const char* fmt, va_list args) {
     if (level < gMin) return;
     if (level >= Level::Warning) ++gProblems;
-    char msg[1024];
-    std::vsnprintf(msg, sizeof msg, fmt, args);
+    char raw[1024];
+    std::vsnprintf(raw, sizeof raw, fmt, args);
+    // Lines often quote outside text (a damaged catalogue line, a stored value): its control bytes
+    // are written as \xNN, so none reaches a terminal as a command or splits the log's lines.
+    char msg[sizeof raw * 4];
+    size_t n = 0;
+    for (const char* p = raw; *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c < 0x20 || c == 0x7f) {
+            n += size_t(std::snprintf(msg + n, sizeof msg - n, "\\x%02X", c));
+        } else {
+            msg[n++] = char(c);
+        }
+    }
+    msg[n] = '\0';
     if (gEcho) std::fprintf(stderr, "[%s] %s: %s\n", LevelName(level), module, msg);
     if (gFile) {
         using namespace std::chrono;

@@ -1,5 +1,6 @@
 #include "engine/render/Sprite.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
@@ -18,21 +19,19 @@ Rect WholeOrPart(const Texture& t, Rect rect) {
     return rect;
 }
 
-// What the rasterizer wrote beside the PNG: the drawing's own size in design pixels, how many of
-// those make one world unit, and the pivot. Lines are "key values..."; unknown keys are skipped.
-struct SpriteInfo {
-    Vec2 designSize;  // 0: the raster size
-    float pixelsPerUnit = 100;
-    Vec2 pivot{0.5f, 0.5f};
-};
+}  // namespace
 
-SpriteInfo ReadSidecar(const std::string& file, const std::string& path) {
+SpriteInfo ParseSpriteSidecar(std::string_view text, const std::string& path) {
     SpriteInfo info;
-    std::ifstream in(file);
-    if (!in) return info;
-    std::string line;
+    // Sane bounds: no drawing of the game is larger than 16384 pixels, and a pivot lies on or near
+    // its drawing. A value beyond them (or not a number) would put the sprite at infinity.
+    auto inRange = [](float v, float lo, float hi) { return std::isfinite(v) && v >= lo && v <= hi; };
     int lineNo = 0;
-    while (std::getline(in, line)) {
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string line(text.substr(start, end - start));
+        start = end + 1;
         ++lineNo;
         if (line.empty() || line[0] == '#') continue;
         std::istringstream ls(line);
@@ -40,20 +39,36 @@ SpriteInfo ReadSidecar(const std::string& file, const std::string& path) {
         ls >> key;
         bool ok = true;
         if (key == "design") {
-            ok = bool(ls >> info.designSize.x >> info.designSize.y) && info.designSize.x > 0 && info.designSize.y > 0;
-            if (!ok) info.designSize = {};
+            Vec2 d;
+            ok = bool(ls >> d.x >> d.y) && inRange(d.x, 1, kMaxSidecarPixels) && inRange(d.y, 1, kMaxSidecarPixels);
+            if (ok) info.designSize = d;
         } else if (key == "ppu") {
             float p = 0;
-            ok = bool(ls >> p) && p > 0;
+            ok = bool(ls >> p) && inRange(p, 0.01f, 100000);
             if (ok) info.pixelsPerUnit = p;
         } else if (key == "pivot") {
             Vec2 p;
-            ok = bool(ls >> p.x >> p.y);
+            ok = bool(ls >> p.x >> p.y) && inRange(p.x, -16, 16) && inRange(p.y, -16, 16);
             if (ok) info.pivot = p;
         }
         if (!ok) RV_LOG_WARN("RENDER", "sprite %s: bad line %d in its .sprite file, skipped", path.c_str(), lineNo);
     }
     return info;
+}
+
+namespace {
+SpriteInfo ReadSidecar(const std::string& file, const std::string& path) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return {};
+    // A sidecar is a few lines; a larger file is not one.
+    std::string text(kMaxSidecarBytes + 1, '\0');
+    in.read(text.data(), std::streamsize(text.size()));
+    text.resize(size_t(in.gcount()));
+    if (text.size() > kMaxSidecarBytes) {
+        RV_LOG_WARN("RENDER", "sprite %s: its .sprite file is too large to be one, ignored", path.c_str());
+        return {};
+    }
+    return ParseSpriteSidecar(text, path);
 }
 
 // Keyed by asset root and path, like the text resources, so a test that moves the root reads its own.

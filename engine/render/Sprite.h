@@ -10,6 +10,7 @@
 //   SpritePtr t = Sprite::Create(texture, {0, 0, 64, 64}, {0.5f, 0}, 100);   // bottom-centre pivot
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Math.h"
 #include "engine/render/Texture.h"
@@ -52,6 +53,19 @@ private:
     Vec2 worldSize_;
     std::string name_;
 };
+
+/// What the rasterizer writes beside a sprite's PNG: the drawing's own size in design pixels, how
+/// many of those make one world unit, and the pivot. Lines are "key values..."; unknown keys are
+/// skipped, and so are values out of range (one log line each).
+struct SpriteInfo {
+    Vec2 designSize;  // 0: the raster size
+    float pixelsPerUnit = 100;
+    Vec2 pivot{0.5f, 0.5f};
+};
+constexpr float kMaxSidecarPixels = 16384;
+constexpr size_t kMaxSidecarBytes = 4096;
+/// Reads a sidecar's text; `path` names the sprite in log lines.
+SpriteInfo ParseSpriteSidecar(std::string_view text, const std::string& path);
 
 /// Sprites by path relative to the asset root, without extension, cached by path.
 class Sprites {

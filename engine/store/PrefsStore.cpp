@@ -397,10 +397,11 @@ void PrefsStore::SetInt(std::string_view key, int32_t value) {
     pending_.prefs.insert_or_assign(std::string(key), Cached{value});
 }
 
-std::string PrefsStore::GetString(std::string_view key, std::string_view defaultValue) {
+std::string PrefsStore::GetString(std::string_view key, std::string_view defaultValue, size_t maxBytes,
+                                  std::string_view tooLong) {
     if (!db_) return std::string(defaultValue);
     const Cached& v = Lookup(key);
-    if (const std::string* t = std::get_if<std::string>(&v)) return *t;
+    if (const std::string* t = std::get_if<std::string>(&v)) return t->size() <= maxBytes ? *t : std::string(tooLong);
     return std::string(defaultValue);
 }
 

@@ -1,5 +1,7 @@
 #include "engine/text/TextBlock.h"
 
+#include "engine/core/Log.h"
+
 namespace rv {
 
 TextBlock::TextBlock(FontRegistry& fonts) : renderer_(fonts) {}
@@ -10,7 +12,19 @@ bool TextBlock::Set(std::string_view text, const TextStyle& style, int boxWidth,
     style_ = style;
     boxWidth_ = boxWidth;
     boxHeight_ = boxHeight;
-    layout_ = renderer_.Layout(text_, style_, boxWidth_, boxHeight_);
+    std::string_view drawn = text_;
+    std::string cut;
+    if (drawn.size() > kMaxDrawnBytes) {
+        size_t end = kMaxDrawnBytes;
+        while (end > 0 && (static_cast<unsigned char>(drawn[end]) & 0xC0) == 0x80) --end;  // a character's start
+        cut.assign(drawn.substr(0, end)).append("\u2026");
+        drawn = cut;
+        if (!cutLogged_) {
+            cutLogged_ = true;
+            RV_LOG_WARN("TEXT", "a text of %zu bytes is drawn cut to its first %zu", text_.size(), end);
+        }
+    }
+    layout_ = renderer_.Layout(drawn, style_, boxWidth_, boxHeight_);
     renderer_.Render(layout_, style_, boxWidth_, boxHeight_, image_);
     if (image_.Empty()) {
         texture_.reset();

@@ -16,12 +16,18 @@ class TextBlock {
 public:
     explicit TextBlock(FontRegistry& fonts = FontRegistry::Shared());
 
+    /// The most of a text that is drawn, in bytes: no screen of the game shows more, and each
+    /// character costs kilobytes while it is laid out (a damaged table's two-million-character text
+    /// took 8.5 GB). A longer text is drawn cut at a character's end, with an ellipsis.
+    static constexpr size_t kMaxDrawnBytes = 2048;
+
     /// Sets what to show in a rectangle of `boxWidth` x `boxHeight` pixels (0: unbounded). Renders
     /// again only when the text, style or rectangle differs from the last call; true when it did.
     bool Set(std::string_view text, const TextStyle& style, int boxWidth = 0, int boxHeight = 0);
     /// Forgets the image, so the next Set renders even with the same values.
     void Invalidate();
 
+    /// The text as it was set (before any cut).
     const std::string& Text() const { return text_; }
     const TextStyle& Style() const { return style_; }
     /// The image of the last render (empty before the first).
@@ -44,6 +50,7 @@ private:
     TextLayoutResult layout_;
     TexturePtr texture_;
     int renderCount_ = 0;
+    bool cutLogged_ = false;
 };
 
 }  // namespace rv

@@ -45,6 +45,8 @@ std::vector<TextRun> SplitScriptRuns(std::string_view utf8);
 
 /// Decodes the code point at byte `pos` and moves `pos` past it. Malformed bytes read as U+FFFD.
 uint32_t DecodeUtf8(std::string_view utf8, size_t& pos);
+/// True when `text` is well-formed UTF-8 (no stray, cut-off, overlong or surrogate sequences).
+bool IsValidUtf8(std::string_view text);
 /// Appends the UTF-8 form of `cp`.
 void AppendUtf8(std::string& out, uint32_t cp);
 

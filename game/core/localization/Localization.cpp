@@ -89,6 +89,22 @@ const std::string& ShownKey(std::string_view key) {
     return *it;
 }
 
+// Stored codes are two letters; anything much longer is no language at all.
+constexpr size_t kLongestLanguageCode = 16;
+constexpr const char* kUnknownCode = "??";
+
+// A code the language table does not hold: one line, and its lookups show keys from then on
+// without looking for a table.
+bool IsUnknownCode(const std::string& code) {
+    static std::set<std::string, std::less<>> unknown;
+    if (unknown.count(code)) return true;
+    if (Utilities::allLanguages.count(code)) return false;
+    unknown.insert(code);
+    RV_LOG_WARN("LOCALIZATION", "the stored language \"%s\" is none of the game's; the screens show text keys",
+                code.c_str());
+    return true;
+}
+
 // A missing or empty table is tried again on every lookup; say so once per language.
 void WarnEmptyTable(const std::string& code) {
     static std::set<std::string> reported;
@@ -99,7 +115,9 @@ void WarnEmptyTable(const std::string& code) {
 }  // namespace
 
 std::string GetLastSelectedLanguageCode() {
-    std::string code = rv::Prefs::GetString(Constants::LastSelectedLanguageKey);
+    // Read on every lookup: a damaged store's megabyte of "code" is not copied each time, it reads
+    // as a code no table has.
+    std::string code = rv::Prefs::GetString(Constants::LastSelectedLanguageKey, {}, kLongestLanguageCode, kUnknownCode);
     return code.empty() ? Constants::DefaultLanguageCodeKey : code;
 }
 
@@ -125,8 +143,14 @@ LocalizationTable GetLocalizationDictionary(const std::string& localizationCode)
     const auto lines = catalogue::LoadTextLinesFromFile(path);
     if (!lines) return table;
     const bool isArabic = localizationCode == kArabicCode;
+    size_t notText = 0, firstNotText = 0;
     for (size_t i = 0; i < lines->size(); ++i) {
         const std::string_view line = (*lines)[i];
+        // A table is UTF-8 text; a line that is not (a damaged or foreign file) shows nothing.
+        if (!rv::text::IsValidUtf8(line)) {
+            if (notText++ == 0) firstNotText = i + 1;
+            continue;
+        }
         size_t quotes[4];
         int count = 0;
         for (size_t pos = line.find('"'); pos != std::string_view::npos; pos = line.find('"', pos + 1)) {
@@ -147,6 +171,9 @@ LocalizationTable GetLocalizationDictionary(const std::string& localizationCode)
         }
         table.emplace(std::move(key), isArabic ? ShapeArabic(text) : std::string(text));
     }
+    if (notText > 0)
+        RV_LOG_WARN("LOCALIZATION", "%s: %zu lines are not UTF-8 text (the first is line %zu); they are skipped",
+                    path.c_str(), notText, firstNotText);
     return table;
 }
 
@@ -154,6 +181,7 @@ const std::string& LocalizedString(std::string_view key) {
     const std::string code = GetLastSelectedLanguageCode();
     auto cached = Utilities::allLocalizationData.find(code);
     if (cached == Utilities::allLocalizationData.end()) {
+        if (IsUnknownCode(code)) return ShownKey(key);
         LocalizationTable table = GetLocalizationDictionary(code);
         // An empty table is not kept: a missing table is looked for again on the next lookup.
         if (table.empty()) {

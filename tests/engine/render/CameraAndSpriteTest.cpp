@@ -2,6 +2,8 @@
 // and from the build's drawings, and rendered bounds.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
@@ -90,6 +92,35 @@ TEST_F(CameraAndSpriteTest, WorldSizeComesFromPixelsPerUnitNotRaster) {
     EXPECT_FLOAT_EQ(flag->pivot().y, 0);
     EXPECT_FLOAT_EQ(flag->worldSize().y, 1.28f);
     EXPECT_EQ(Sprites::Load("Demo/coin"), coin) << "cached by path";
+}
+
+// A damaged sidecar gives a line for each value it cannot take, and a sprite of sane size at a
+// finite place: absurd numbers used to give NaN positions and a course that never ended.
+TEST_F(CameraAndSpriteTest, AbsurdSidecarNumbersAreSkipped) {
+    struct Case {
+        const char* text;
+        int badLines;
+    };
+    const Case cases[] = {
+        {"design 1e38 1e38\nppu 1e-38\npivot 1e30 -1e30\n", 3},
+        {"design 0 -5\nppu 0\npivot nan inf\n", 3},
+        {"design 128 64\nppu abc\npivot 0.5\n", 2},
+        {"ppu 1e-30\ndesign 16385 1\n", 2},
+        {"# fine\ndesign 256 128\nppu 200\npivot 0.5 0\nnew-key 1 2 3\n", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        log::ResetProblemCount();
+        const SpriteInfo info = ParseSpriteSidecar(c.text, "Demo/test");
+        EXPECT_EQ(log::ProblemCount(), c.badLines);
+        EXPECT_TRUE(std::isfinite(info.designSize.x) && info.designSize.x <= kMaxSidecarPixels);
+        EXPECT_TRUE(info.pixelsPerUnit >= 0.01f && info.pixelsPerUnit <= 100000);
+        EXPECT_TRUE(std::abs(info.pivot.x) <= 16 && std::abs(info.pivot.y) <= 16);
+    }
+    const SpriteInfo good = ParseSpriteSidecar("design 256 128\nppu 200\npivot 0.5 0\n", "Demo/test");
+    EXPECT_FLOAT_EQ(good.designSize.x, 256);
+    EXPECT_FLOAT_EQ(good.pixelsPerUnit, 200);
+    EXPECT_FLOAT_EQ(good.pivot.y, 0);
 }
 
 TEST_F(CameraAndSpriteTest, MissingSpritesLogOnceAndStayNull) {

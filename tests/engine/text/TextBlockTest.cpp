@@ -59,5 +59,29 @@ TEST(TextBlockTest, EachChangeThatShowsDrawsAgainIntoTheSameTexture) {
     EXPECT_EQ(block.texture(), nullptr);
 }
 
+// A damaged table can hold a text of millions of characters; what is drawn of it is cut, so the
+// label costs what a long real text costs, and setting it every frame still draws once.
+TEST(TextBlockTest, AnEndlessTextIsDrawnCut) {
+    std::string text;
+    while (text.size() < 400000) text += "Україна 中文 long words ";
+    TextBlock block;
+    TextStyle style;
+    style.size = 24;
+    ASSERT_TRUE(block.Set(text, style, 600, 0));
+    EXPECT_FALSE(block.Set(text, style, 600, 0));
+    EXPECT_EQ(block.RenderCount(), 1);
+    EXPECT_EQ(block.Text(), text);
+    size_t drawn = 0;
+    std::string last;
+    for (const TextLine& line : block.Layout().lines)
+        for (const TextSegment& seg : line.segments) {
+            drawn += seg.text.size();
+            last = seg.text;
+        }
+    EXPECT_LE(drawn, TextBlock::kMaxDrawnBytes + 3);
+    EXPECT_GT(drawn, TextBlock::kMaxDrawnBytes / 2);
+    EXPECT_NE(last.find("\u2026"), std::string::npos) << "the cut shows";
+}
+
 }  // namespace
 }  // namespace rv

@@ -80,5 +80,13 @@ TEST(TextScriptTest, MalformedUtf8ReadsAsReplacementAndNeverOverruns) {
     for (uint32_t cp : {0x41u, 0xE7u, 0x0939u, 0x4E2Du, 0x1F600u}) EXPECT_EQ(text::DecodeUtf8(round, pos), cp);
 }
 
+TEST(TextScriptTest, WellFormedUtf8IsToldFromBytesThatAreNot) {
+    for (const char* good : {"", "Pause", "Україна", "中文", "العربية", "\xF0\x9F\x8E\x89", "\xF4\x8F\xBF\xBF"})
+        EXPECT_TRUE(text::IsValidUtf8(good)) << good;
+    for (const char* bad : {"\xff", "\x80", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "ab\xE4\xB8",
+                            "\xC3"})
+        EXPECT_FALSE(text::IsValidUtf8(bad)) << bad;
+}
+
 }  // namespace
 }  // namespace rv

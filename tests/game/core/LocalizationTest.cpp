@@ -69,6 +69,38 @@ TEST_F(Localization, AnUnknownStoredCodeShowsKeysAndMovesToTheFirstLanguage) {
     EXPECT_EQ(Utilities::GetLastSelectedLanguageCode(), "EN") << "empty reads as English";
 }
 
+// A damaged store's language of a megabyte is unknown from the first lookup on: one line, no table
+// looked for again and again, and the language button moves on from it as from any unknown code.
+TEST_F(Localization, AHugeStoredCodeIsUnknownAtOnceAndRemembered) {
+    WriteTable("EN", "\"pause_text_key\" = \"Pause\";");
+    rv::Prefs::SetString(Constants::LastSelectedLanguageKey, std::string(1 << 20, 'E'));
+    rv::log::ResetProblemCount();
+    for (int frame = 0; frame < 2000; ++frame)
+        ASSERT_EQ(Utilities::LocalizedString("pause_text_key"), "pause_text_key");
+    EXPECT_EQ(rv::log::ProblemCount(), 1);
+    EXPECT_TRUE(Utilities::allLocalizationData.empty());
+    EXPECT_LT(Utilities::GetLastSelectedLanguageCode().size(), 100u);
+    EXPECT_EQ(Utilities::UpdateNextSelectedLanguageCode(), "AR");
+}
+
+// Random bytes in place of a table (a damaged download, a foreign file) are reported, and their
+// lines show nothing; the well-formed lines of the table still do.
+TEST_F(Localization, BytesThatAreNotTextAreReportedAndSkipped) {
+    std::string junk = "\"pause_text_key\" = \"Pause\";\n";
+    uint32_t x = 12345;
+    for (int line = 0; line < 40; ++line) {
+        for (int i = 0; i < 30; ++i) junk.push_back(char((x = x * 1103515245u + 12345u) >> 16));
+        junk += "\"k" + std::to_string(line) + "\" = \"\xff\xfe\";\n";
+    }
+    WriteTable("EN", junk);
+    rv::log::ResetProblemCount();
+    EXPECT_EQ(Utilities::LocalizedString("pause_text_key"), "Pause");
+    EXPECT_EQ(Utilities::LocalizedString("k3"), "k3");
+    EXPECT_EQ(rv::log::ProblemCount(), 1);
+    for (const auto& [key, text] : Utilities::allLocalizationData.at("EN"))
+        EXPECT_TRUE(rv::text::IsValidUtf8(key) && rv::text::IsValidUtf8(text)) << key;
+}
+
 TEST_F(Localization, AnEntryIsALineWithExactlyFourQuotes) {
     WriteTable("EN",
                "// Texts of the test\n"
