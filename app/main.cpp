@@ -124,6 +124,7 @@ int main(int argc, char** argv) {
     hooks.beforeFrame = [&] { rovanta::BeforeFrame(world); };
     hooks.extraStats = [] { return rovanta::ExtraStats(); };
     hooks.atExit = [] { rovanta::StopServices(); };
+    cl.run.icon = "Icons/appIcon";
     const int rc = rv::Run(world, cl.run, hooks);
     RV_LOG_INFO("APP", "exit");
     rv::UninstallEngineSystems(world);

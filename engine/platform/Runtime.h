@@ -17,6 +17,7 @@ struct RunOptions {
     std::string screenshot;       // PNG written from the last frame at exit
     bool stats = false;           // print one JSON line of figures at exit
     std::string title = "Rovanta";
+    std::string icon;             // the window's icon: a PNG in the asset folder, named without .png
 };
 
 struct RunHooks {

@@ -1,5 +1,6 @@
 // The windowed backend: an SDL window and renderer, and SDL's events turned into Input.
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -73,6 +75,20 @@ bool PreferSoftwareRenderer() {
 }
 
 class WindowBackend final : public Backend {
+    // The window's own icon, for the window lists and task bars that do not take it from the menu
+    // entry. A missing or unreadable file leaves SDL's default and one log line.
+    void SetIcon(const std::string& asset) {
+        std::string file;
+        if (asset.empty() || !paths::ResolveAsset(asset + ".png", file)) return;
+        SDL_Surface* icon = IMG_Load(file.c_str());
+        if (!icon) {
+            RV_LOG_WARN("PLATFORM", "cannot read the window icon %s: %s", file.c_str(), IMG_GetError());
+            return;
+        }
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    }
+
 public:
     bool Open(const RunOptions& o) {
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");       // the mouse is not a finger unless asked
@@ -88,6 +104,7 @@ public:
             RV_LOG_ERROR("PLATFORM", "cannot open a %dx%d window: %s", o.windowWidth, o.windowHeight, SDL_GetError());
             return false;
         }
+        SetIcon(o.icon);
         SDL_Renderer* r = nullptr;
         const bool software = PreferSoftwareRenderer();
         // The software renderer draws into the window's own surface; left to itself SDL would back that
