@@ -45,8 +45,6 @@ constexpr float kPointerOverlap = 36;  // how far the tip reaches into the wheel
 constexpr float kStarPanelStartScale = 0.6f;
 constexpr float kStarSize = 620;
 constexpr float kPrizeScale = 1.5f;  // the prize picture is shown at its own size times this
-// One slow turn of the light rays behind the wheel, seconds.
-constexpr float kRaysTurnSeconds = 90;
 
 // Places the scene for the screen's shape whenever the canvas size changes: the backdrop covers the
 // screen; on a landscape screen the wheel stands on the left and the texts on the right, on a
@@ -137,14 +135,10 @@ void BuildWheel(GameObject& canvas, GiftSceneController& ctl, GiftSceneLayout& l
     GameObject& holder = UiFactory::Rect(canvas, "WheelHolder", {0.5f, 0.5f}, {0, kWheelLandscapeY},
                                          {kWheelSize, kWheelSize});
     layout.wheelGO = &holder;
-    // Light rays behind the wheel turn slowly, so the screen is alive before the spin.
+    // Light rays behind the wheel. They stand still: turned, a picture this large costs a software
+    // renderer some 7 ms a frame.
     Image& rays = UiFactory::Picture(holder, "Rays", Art("rays"), {0.5f, 0.5f}, {0, 0}, {1700, 1700});
     rays.raycastTarget = false;
-    auto turn = std::make_shared<AnimationClip>(kRaysTurnSeconds, true);
-    turn->Rotation(0, 0).Rotation(kRaysTurnSeconds, 360);
-    auto& raysAnim = rays.gameObject().AddComponent<Animator>();
-    raysAnim.AddState("RaysTurn", turn);
-    raysAnim.defaultState = "RaysTurn";
     Image& shadow = UiFactory::Picture(holder, "WheelShadow", Art("wheelShadow"), {0.5f, 0.5f}, {0, -16},
                                        {kWheelSize, kWheelSize});
     shadow.raycastTarget = false;
