@@ -1,5 +1,7 @@
 #include "game/scenes/ShopCanvasBuilder.h"
 
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/CanvasGroup.h"
@@ -9,6 +11,7 @@
 #include "engine/ui/UiFactory.h"
 #include "game/core/Utilities.h"
 #include "game/widgets/LevelChanger.h"
+#include "game/widgets/LocalizedText.h"
 #include "game/widgets/ScreenLook.h"
 #include "game/scenes/SceneKit.h"
 #include "game/shop/DidYouKnowMessageController.h"
@@ -34,6 +37,8 @@ constexpr SliceBorder kBadgeBorder{30, 30, 30, 30};
 // Canvas units. The board leaves room above it for the title row and the tabs; its insets keep it
 // inside a portrait phone's canvas (about 1080 wide) as well as a landscape one.
 constexpr float kTopRowY = -100;
+// The title leaves room for the back button and the balance on a portrait canvas (1080 wide).
+constexpr Vec2 kTitleSize{400, 130};
 constexpr float kTabsY = -235;
 constexpr Vec2 kTabSize{340, 112};
 constexpr float kBoardTop = 320;
@@ -41,6 +46,8 @@ constexpr float kBoardSide = 50;
 constexpr float kBoardBottom = 40;
 // The panel's title row inside the board, and the list below it.
 constexpr float kPanelHeaderHeight = 130;
+// The share of the board's width its title may take.
+constexpr float kPanelTitleShare = 0.45f;
 constexpr Vec2 kFactCell{220, 230};
 constexpr Vec2 kSkinCell{300, 290};
 constexpr float kCellSpacing = 30;
@@ -67,6 +74,31 @@ public:
         }
     }
     void RemapReferences(const CloneMap& map) override { of = map.Remap(of); }
+};
+
+// A panel's header read right to left: its title, help button and toggle change sides (each element
+// mirrored about the centre of its parent), and change back for a language read left to right.
+class HeaderMirror : public ComponentT<HeaderMirror> {
+public:
+    std::vector<Handle<RectTransform>> rects;
+    void Update() override {
+        if (IsRightToLeftLanguage() == mirrored_) return;
+        mirrored_ = !mirrored_;
+        for (auto& h : rects) {
+            RectTransform* r = h.Get();
+            if (!r) continue;
+            const Vec2 min = r->anchorMin(), max = r->anchorMax(), pivot = r->pivot(), pos = r->anchoredPosition();
+            r->SetAnchors({1 - max.x, min.y}, {1 - min.x, max.y});
+            r->SetPivot({1 - pivot.x, pivot.y});
+            r->SetAnchoredPosition({-pos.x, pos.y});
+        }
+    }
+    void RemapReferences(const CloneMap& map) override {
+        for (auto& h : rects) h = map.Remap(h);
+    }
+
+private:
+    bool mirrored_ = false;
 };
 
 Label& Caption(GameObject& parent, const char* name, int size, Vec2 anchor, Vec2 pos, Vec2 box, Color color,
@@ -170,7 +202,13 @@ PanelParts Panel(GameObject& board, const char* name, Vec2 cell, void (Ctl::*onH
     panel.GetComponent<CanvasGroup>()->Set(0, false, false);
     Label& title = UiFactory::Text(panel, "TitleText", "", 60, {0, 1}, {50, -kPanelHeaderHeight / 2}, {480, 90},
                                    look::kInk);
-    title.gameObject().GetComponent<RectTransform>()->SetPivot({0, 0.5f});
+    // Up to the board's middle less a margin, so the header's right half stays free on a narrow board.
+    RectTransform& titleRect = *title.gameObject().GetComponent<RectTransform>();
+    titleRect.SetAnchors({0, 1}, {kPanelTitleShare, 1});
+    titleRect.SetPivot({0, 0.5f});
+    titleRect.SetSizeDelta({-50, 90});
+    titleRect.SetAnchoredPosition({50, -kPanelHeaderHeight / 2});
+    title.align = TextAlign::Left;
     title.verticalAlign = TextVerticalAlign::Middle;
     title.bold = true;
     title.bestFit = true;
@@ -188,6 +226,8 @@ PanelParts Panel(GameObject& board, const char* name, Vec2 cell, void (Ctl::*onH
     grid->padding = {20, 20, 24, 40};
     grid->childAlignment = {0.5f, 1};
     grid->fitHeight = true;
+    auto& mirror = panel.AddComponent<HeaderMirror>();
+    mirror.rects = {&titleRect, help.gameObject().GetComponent<RectTransform>()};
     return {&panel, &title, &scroll};
 }
 
@@ -245,16 +285,16 @@ ShopCanvasController& BuildShopCanvas(World& world, GameObject& mainCanvas, Leve
     // --- Top row: back, title, balance -------------------------------------------------------------
     Button& back = RoundButton(canvas, "BackButton", "backIcon", {0, 1}, {110, kTopRowY}, 140, ctl);
     kit::Bind(back.onClick, ctl, &Ctl::OnBackButton);
-    Label* titleShadow = &Caption(canvas, "TitleShadow", 96, {0.5f, 1}, {0, kTopRowY - 8}, {620, 130},
+    Label* titleShadow = &Caption(canvas, "TitleShadow", 96, {0.5f, 1}, {0, kTopRowY - 8}, kTitleSize,
                                   look::kInk.WithAlpha(0.25f));
-    Label& title = Caption(canvas, "TitleText", 96, {0.5f, 1}, {0, kTopRowY}, {620, 130}, look::kCloud);
+    Label& title = Caption(canvas, "TitleText", 96, {0.5f, 1}, {0, kTopRowY}, kTitleSize, look::kCloud);
     ctl.shopTitleText = &title;
     titleShadow->gameObject().AddComponent<TitleShadow>().of = &title;
-    Image& pill = UiFactory::Picture(canvas, "Balance", kArt("priceBadge"), {1, 1}, {-210, kTopRowY}, {320, 100});
+    Image& pill = UiFactory::Picture(canvas, "Balance", kArt("priceBadge"), {1, 1}, {-180, kTopRowY}, {270, 100});
     pill.border = {50, 50, 50, 50};
     pill.raycastTarget = false;
-    Icon(pill.gameObject(), "Coin", kGameArt("coinIcon"), {0, 0.5f}, {50, 0}, {76, 76});
-    Label& balance = Caption(pill.gameObject(), "Text", 54, {0.5f, 0.5f}, {30, 0}, {220, 80}, look::kCloud);
+    Icon(pill.gameObject(), "Coin", kGameArt("coinIcon"), {0, 0.5f}, {48, 0}, {76, 76});
+    Label& balance = Caption(pill.gameObject(), "Text", 54, {0.5f, 0.5f}, {35, 0}, {170, 80}, look::kCloud);
     balance.gameObject().AddComponent<ShopBalanceText>();
 
     // --- Tabs --------------------------------------------------------------------------------------
@@ -293,7 +333,7 @@ ShopCanvasController& BuildShopCanvas(World& world, GameObject& mainCanvas, Leve
     Toggle& random = UiFactory::ToggleWithImages(*skins.panel, "RandomSkinToggle", kArt("checkbox"), kArt("checkmark"),
                                                  {1, 1}, {-190, -kPanelHeaderHeight / 2}, {84, 84});
     random.gameObject().AddComponent<PressScale>(1.1f);
-    Label& randomText = UiFactory::Text(random.gameObject(), "Text", "", 44, {0, 0.5f}, {-20, 0}, {330, 80},
+    Label& randomText = UiFactory::Text(random.gameObject(), "Text", "", 44, {0, 0.5f}, {-20, 0}, {280, 80},
                                         look::kInk);
     randomText.gameObject().GetComponent<RectTransform>()->SetPivot({1, 0.5f});
     randomText.align = TextAlign::Right;
@@ -305,6 +345,9 @@ ShopCanvasController& BuildShopCanvas(World& world, GameObject& mainCanvas, Leve
     skinsCtl.randomSkinToggle = &random.gameObject();
     skinsCtl.randomSkinToggleText = &randomText;
     kit::Bind(random.onValueChanged, skinsCtl, &SkinsPanelController::OnRandomSkinToggle);
+    auto* mirror = skins.panel->GetComponent<HeaderMirror>();
+    mirror->rects.push_back(random.gameObject().GetComponent<RectTransform>());
+    mirror->rects.push_back(randomText.gameObject().GetComponent<RectTransform>());
     ctl.skinsPanel = skins.panel;
 
     // Above everything of the shop: the help message, then the fact.

@@ -186,6 +186,22 @@ TEST_F(Shop, AFreshInstallationShowsEveryFactLockedAndOnlyTheDefaultSkinOwned) {
     EXPECT_FLOAT_EQ(LockAlpha(locked), 1);
 }
 
+TEST_F(Shop, InArabicThePanelHeadersChangeSides) {
+    SkipHelp();
+    auto x = [&](const char* path) { return Centre(path).x; };
+    OpenShop();
+    EXPECT_LT(x("ShopCanvas/Board/DidYouKnowPanel/TitleText"), x("ShopCanvas/Board/DidYouKnowPanel/HelpButton"));
+    TapOn("ShopCanvas/BackButton");
+    Prefs::SetString(Constants::LastSelectedLanguageKey, "AR");
+    Prefs::Save();
+    OpenShop();
+    EXPECT_GT(x("ShopCanvas/Board/DidYouKnowPanel/TitleText"), x("ShopCanvas/Board/DidYouKnowPanel/HelpButton"));
+    TapOn("ShopCanvas/SkinsToggle");
+    Seconds(0.5f);
+    EXPECT_LT(x("ShopCanvas/Board/SkinsPanel/RandomSkinToggle"), x("ShopCanvas/Board/SkinsPanel/TitleText"));
+    EXPECT_GT(x("ShopCanvas/Board/SkinsPanel/RandomSkinToggle/Text"), x("ShopCanvas/Board/SkinsPanel/RandomSkinToggle"));
+}
+
 TEST_F(Shop, PricesReadWithThousandsGrouping) {
     const struct {
         int price;
