@@ -24,6 +24,7 @@ namespace {
 using namespace rv;
 
 constexpr kit::ArtFolder Art{"Gift Scene"};
+constexpr kit::ArtFolder ShopArt{"Shop Scene"};
 const Color kShadowInk = look::kInk.WithAlpha(0.35f);
 
 // Layout, canvas units of the 1920 x 1080 reference.
@@ -122,8 +123,7 @@ void AddPrizeMark(GameObject& wheel, int section, int prize) {
         coin.raycastTarget = false;
     } else {
         const bool skin = prize == GiftSceneController::kSkinPrize;
-        SpritePtr art = skin ? Sprites::Load("Shop Scene/Skin Previews/default_skin_key")
-                             : Sprites::Load("Shop Scene/bulbBadge");
+        SpritePtr art = skin ? ShopArt("Skin Previews/default_skin_key") : ShopArt("bulbBadge");
         Image& icon = UiFactory::Picture(mark, "Icon", std::move(art), {0.5f, 0.5f}, {0, 20},
                                          {kPrizeIconSize * 1.3f, kPrizeIconSize});
         icon.preserveAspect = true;
