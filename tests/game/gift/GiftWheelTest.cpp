@@ -15,6 +15,7 @@
 #include "game/core/FactModel.h"
 #include "game/core/SkinModel.h"
 #include "game/core/TextKeys.h"
+#include "game/gift/GiftAutopilot.h"
 #include "game/gift/GiftSceneController.h"
 #include "game/gift/PendingGift.h"
 #include "game/menus/MainSceneController.h"
@@ -395,6 +396,25 @@ TEST_F(GiftWheel, ABookedSkinOrFactIsGivenAtStartAndABookingThatIsNoPrizeIsDropp
     Prefs::Save();
     EXPECT_FALSE(PendingGift::PayAtStart());
     EXPECT_FALSE(Prefs::HasKey(Constants::PendingGiftPrizeKey));
+}
+
+TEST_F(GiftWheel, TheAutopilotSpinsTakesThePrizeAndGoesBackThroughTheInputLayer) {
+    for (RuntimePlatform platform : {RuntimePlatform::Desktop, RuntimePlatform::Android}) {
+        SCOPED_TRACE(Input::PlatformName(platform));
+        Input::SetPlatform(platform);
+        Utilities::DeleteAllKeys();
+        Utilities::UpdatePreviousSceneName(Constants::MainScene);
+        SeedForSection(3);  // 100 coins
+        world->LoadSceneNow(Constants::GiftScene);
+        GiftAutopilot pilot;
+        for (int i = 0; i < 1200 && world->ActiveSceneName() == Constants::GiftScene; ++i)
+            Feed([&] { pilot.BeforeFrame(*world); });
+        EXPECT_EQ(world->ActiveSceneName(), Constants::MainScene);
+        EXPECT_EQ(Utilities::GetCoinsCount(), 100);
+        EXPECT_EQ(Utilities::GetGiftCountdownString(), "06:00:00");
+        world->LoadSceneNow("EmptyScene");
+    }
+    EXPECT_EQ(EventLines("gift_won_coins").size(), 2u);
 }
 
 // --- The draw of a skin or a fact ---------------------------------------------------------------------
