@@ -68,6 +68,7 @@ public:
     static void UpdateCoinsCount(int newValue) { progress::UpdateCoinsCount(newValue); }
     static int CoinsCountPlus(int amount) { return progress::CoinsCountPlus(amount); }
     static std::string GetCoinsCountString() { return progress::GetCoinsCountString(); }
+    static std::string FormatCoins(int64_t value) { return progress::FormatCoins(value); }
     static int GetBestLocalScore() { return progress::GetBestLocalScore(); }
     static void UpdateBestLocalScore(int newScore) { progress::UpdateBestLocalScore(newScore); }
     static void UpdatePreviousSceneName(const std::string& name) { progress::UpdatePreviousSceneName(name); }

@@ -1,6 +1,5 @@
 #include "game/shop/ShopButton.h"
 
-#include <cstdint>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
@@ -33,16 +32,7 @@ rv::CanvasGroup* PriceGroup(rv::Label* priceText) {
 }
 }  // namespace
 
-std::string ShopButton::FormatPrice(int value) {
-    const int64_t v = value;
-    const std::string digits = std::to_string(v < 0 ? -v : v);
-    std::string out = v < 0 ? "-" : "";
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out.push_back(',');
-        out.push_back(digits[i]);
-    }
-    return out;
-}
+std::string ShopButton::FormatPrice(int value) { return Utilities::FormatCoins(value); }
 
 void ShopButton::SetBackground(const char* sprite) {
     if (auto* img = gameObject().GetComponent<rv::Image>()) img->sprite = rv::Sprites::Load(sprite);

@@ -96,8 +96,9 @@ int CoinsCountPlus(int amount) {
     return int(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
 }
 
-std::string GetCoinsCountString() {
-    const int64_t value = GetCoinsCount();
+std::string GetCoinsCountString() { return FormatCoins(GetCoinsCount()); }
+
+std::string FormatCoins(int64_t value) {
     std::string digits = std::to_string(value < 0 ? -value : value);
     std::string out;
     out.reserve(digits.size() + digits.size() / 3 + 1);

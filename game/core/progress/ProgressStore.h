@@ -13,6 +13,9 @@ void UpdateCoinsCount(int newValue);
 int CoinsCountPlus(int amount);
 /// The balance with thousands grouping ("12,345").
 std::string GetCoinsCountString();
+/// An amount of coins (a balance, a price) as the game writes it: whole, with thousands grouping
+/// ("1,500", "-20").
+std::string FormatCoins(int64_t value);
 /// The best score of the current mode (Drive's, or Ferry's for any other mode).
 int GetBestLocalScore();
 void UpdateBestLocalScore(int newScore);
