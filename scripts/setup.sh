@@ -11,6 +11,7 @@ packages=(
   fonts-noto-core fonts-droid-fallback
   xvfb xauth xdotool imagemagick sox
   desktop-file-utils appstream
+  clang libclang-rt-14-dev
   "$@"
 )
 missing=()

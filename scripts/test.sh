@@ -15,6 +15,10 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 ./build/app/rovanta --headless --frames 600 --seed 1 --stats --data-dir "$tmp/data" | tee "$tmp/stats.txt"
 grep -q '"frames":600' "$tmp/stats.txt"
+# A short run of every fuzz target (a few seconds each) over its seeds and every input kept.
+if [ "${ROVANTA_SKIP_FUZZ:-0}" != "1" ]; then
+  bash scripts/fuzz.sh 4
+fi
 if [ "${ROVANTA_SKIP_SANITIZE:-0}" != "1" ]; then
   cmake --preset sanitize >/dev/null
   cmake --build --preset sanitize -j "$jobs"

@@ -83,23 +83,8 @@ void ReadCatalogue(const char* path, size_t fieldCount, Make make) {
         if (FirstReport(path, 0, {})) RV_LOG_WARN("CATALOGUE", "%s is missing; the list is empty", path);
         return;
     }
-    for (size_t i = 0; i < lines->size(); ++i) {
-        const std::string& line = (*lines)[i];
-        const size_t lineNumber = i + 1;
-        // An empty line (a line feed after the last item) holds no item and harms nothing.
-        if (line.empty() || line == "\r") continue;
-        const auto fields = SplitFields(line);
-        if (fields.size() < fieldCount) {
-            WarnSkippedLine(path, lineNumber, line, "too few fields");
-            continue;
-        }
-        const auto price = ParsePrice(fields[1]);
-        if (!price) {
-            WarnSkippedLine(path, lineNumber, line, "the price is not a whole number");
-            continue;
-        }
-        make(fields, *price, int32_t(lineNumber));
-    }
+    for (const CatalogueLine& line : ParseCatalogueLines(*lines, fieldCount, path))
+        make(line.fields, line.price, line.lineNumber);
 }
 
 // True when some item is still locked and costs no more than `balance` coins.
@@ -111,6 +96,29 @@ bool AnyAffordable(const std::vector<Model>& items, int balance) {
 }
 
 }  // namespace
+
+std::vector<CatalogueLine> ParseCatalogueLines(const std::vector<std::string>& lines, size_t fieldCount,
+                                               const char* path) {
+    std::vector<CatalogueLine> out;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const size_t lineNumber = i + 1;
+        // An empty line (a line feed after the last item) holds no item and harms nothing.
+        if (line.empty() || line == "\r") continue;
+        auto fields = SplitFields(line);
+        if (fields.size() < fieldCount) {
+            WarnSkippedLine(path, lineNumber, line, "too few fields");
+            continue;
+        }
+        const auto price = ParsePrice(fields[1]);
+        if (!price) {
+            WarnSkippedLine(path, lineNumber, line, "the price is not a whole number");
+            continue;
+        }
+        out.push_back({std::move(fields), *price, int32_t(lineNumber)});
+    }
+    return out;
+}
 
 std::optional<std::vector<std::string>> LoadTextLinesFromFile(const std::string& filePath) {
     const std::string* text = rv::Resources::LoadText(filePath);

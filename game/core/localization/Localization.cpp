@@ -138,14 +138,17 @@ std::string UpdateNextSelectedLanguageCode() {
 }
 
 LocalizationTable GetLocalizationDictionary(const std::string& localizationCode) {
-    LocalizationTable table;
     const std::string path = kTablesFolder + localizationCode;
     const auto lines = catalogue::LoadTextLinesFromFile(path);
-    if (!lines) return table;
-    const bool isArabic = localizationCode == kArabicCode;
+    if (!lines) return {};
+    return ParseLocalizationTable(*lines, localizationCode == kArabicCode, path);
+}
+
+LocalizationTable ParseLocalizationTable(const std::vector<std::string>& lines, bool isArabic, const std::string& path) {
+    LocalizationTable table;
     size_t notText = 0, firstNotText = 0;
-    for (size_t i = 0; i < lines->size(); ++i) {
-        const std::string_view line = (*lines)[i];
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
         // A table is UTF-8 text; a line that is not (a damaged or foreign file) shows nothing.
         if (!rv::text::IsValidUtf8(line)) {
             if (notText++ == 0) firstNotText = i + 1;

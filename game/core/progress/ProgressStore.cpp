@@ -53,6 +53,18 @@ int DaysInMonth(int y, int m) {
     return m == 2 && IsLeapYear(y) ? 29 : kDays[m - 1];
 }
 
+std::string FormatGiftTime(int64_t seconds) {
+    const std::time_t t = std::time_t(seconds);
+    std::tm tm{};
+    ::gmtime_r(&t, &tm);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900,
+                  tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return buf;
+}
+
+}  // namespace
+
 // "MM/dd/yyyy HH:mm:ss", exactly: two digits each (four for the year), these separators, nothing
 // before or after, and a date and time that exist.
 std::optional<int64_t> ParseGiftTime(const std::string& text) {
@@ -74,18 +86,6 @@ std::optional<int64_t> ParseGiftTime(const std::string& text) {
         return std::nullopt;
     return DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
 }
-
-std::string FormatGiftTime(int64_t seconds) {
-    const std::time_t t = std::time_t(seconds);
-    std::tm tm{};
-    ::gmtime_r(&t, &tm);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900,
-                  tm.tm_hour, tm.tm_min, tm.tm_sec);
-    return buf;
-}
-
-}  // namespace
 
 int GetCoinsCount() { return Prefs::GetInt(Constants::CoinsCountKey); }
 

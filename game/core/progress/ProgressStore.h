@@ -40,6 +40,9 @@ void UpdateLastSelectedMusic(const std::string& musicKey);
 bool IsShowedMessage(const std::string& key);
 void UpdateIsShowedMessage(const std::string& key);
 bool IsFirstLaunch();
+/// A stored gift time, "MM/dd/yyyy HH:mm:ss" exactly, as seconds since the Unix epoch (UTC); none
+/// for any other text or a date that does not exist.
+std::optional<int64_t> ParseGiftTime(const std::string& text);
 /// Seconds since the Unix epoch, UTC. Now when none is stored; kEarliestGiftTime (due at once)
 /// when the stored text is not a time in Constants::kGiftTimeFormat.
 int64_t GetNextGiftTime();
