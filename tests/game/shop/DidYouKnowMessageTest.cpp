@@ -3,9 +3,13 @@
 // face goes down while pressed.
 #include <gtest/gtest.h>
 
+#include "engine/core/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UiFactory.h"
+#include "game/core/FactModel.h"
 #include "game/core/Constants.h"
 #include "game/shop/DidYouKnowMessageController.h"
+#include "game/widgets/ScreenLook.h"
 #include "tests/game/menus/ScreenTest.h"
 
 namespace rovanta {
@@ -80,6 +84,36 @@ TEST_F(DidYouKnowMessage, ItsFaceGoesDownWhilePressedAndBackUpOnRelease) {
     Feed([&] { Input::FingerUp(0, at); });
     Seconds(0.15f);
     EXPECT_NEAR(face.transform().localPosition().y, up, 1e-3);
+}
+
+TEST_F(DidYouKnowMessage, EveryFactFitsItsCardInEveryLanguageOnLandscapeAndPortrait) {
+    const std::vector<FactModel> facts = Utilities::GetAllFactModels();
+    ASSERT_FALSE(facts.empty());
+    Label& text = *Object("Screen/DidYouKnowMessagePanel/Card/Text").GetComponent<Label>();
+    const Canvas& canvas = *Object("Screen").GetComponent<Canvas>();
+    const float cardWidth = Object("Screen/DidYouKnowMessagePanel/Card").GetComponent<RectTransform>()->size().x;
+    const struct {
+        int w, h;
+    } screens[] = {{1280, 720}, {720, 1280}, {2400, 1080}};
+    for (const auto& screen : screens) {
+        Screen::SetSize(screen.w, screen.h);
+        Frames(1);
+        for (const auto& [code, name] : Utilities::allLanguages) {
+            Prefs::SetString(Constants::LastSelectedLanguageKey, code);
+            for (const FactModel& fact : facts) {
+                Message().ShowWithMessage(Utilities::LocalizedString(fact.key));
+                text.Rebuild(canvas.ScaleFactor());
+                // Between the bulb and the button, and inside the card's round corners (a wrapped
+                // line's ink may reach a little past the text's own box).
+                const Vec2 box = text.gameObject().GetComponent<RectTransform>()->size();
+                const Vec2 drawn = text.RenderedSize();
+                EXPECT_GT(drawn.y, 0) << code << " " << fact.key;
+                EXPECT_LE(drawn.x, cardWidth - 2 * look::kCardBorder.left)
+                    << code << " " << fact.key << " on " << screen.w << "x" << screen.h;
+                EXPECT_LE(drawn.y, box.y + 1) << code << " " << fact.key << " on " << screen.w << "x" << screen.h;
+            }
+        }
+    }
 }
 
 }  // namespace
