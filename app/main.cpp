@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/ResourceFolder.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -22,20 +23,6 @@
 namespace {
 // Another copy of the game holds the data folder.
 constexpr int kExitFolderInUse = 3;
-
-// Where the packaged resources are, for a binary at `exe`: an installed game keeps them at
-// ROVANTA_INSTALLED_ASSET_DIR from its bin folder (../share/rovanta), a build keeps them beside the
-// folder of the executable (build/app/rovanta, build/assets). Empty when neither holds them.
-std::string FindAssetDir(const std::filesystem::path& exe, std::string& searched) {
-    const std::filesystem::path bin = exe.parent_path();
-    for (const std::filesystem::path& dir : {bin / ROVANTA_INSTALLED_ASSET_DIR, bin.parent_path() / "assets"}) {
-        std::error_code ec;
-        const std::filesystem::path found = std::filesystem::weakly_canonical(dir, ec);
-        if (!ec && std::filesystem::is_directory(found / "Localization", ec)) return found.string();
-        searched += (searched.empty() ? "" : ", ") + dir.lexically_normal().string();
-    }
-    return {};
-}
 
 std::filesystem::path ExecutablePath(const char* argv0) {
     char buf[PATH_MAX];
@@ -66,7 +53,7 @@ int main(int argc, char** argv) {
     std::string assetDir = cl.assetDir;
     if (assetDir.empty()) {
         std::string searched;
-        assetDir = FindAssetDir(ExecutablePath(argv[0]), searched);
+        assetDir = rovanta::FindResourceFolder(ExecutablePath(argv[0]), ROVANTA_INSTALLED_ASSET_DIR, searched);
         if (assetDir.empty()) {
             std::fprintf(stderr, "rovanta: the game's resources are not installed (looked in %s); name them with --assets DIR\n",
                          searched.c_str());
