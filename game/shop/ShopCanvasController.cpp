@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/PressScale.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiTweens.h"
 #include "game/audio/MusicBox.h"
@@ -106,11 +107,9 @@ void ShopCanvasController::OnBackButton() {
     if (main && shop) Utilities::ShowShop(*main, *shop, false);
 }
 
-void ShopCanvasController::OnPointerDown(rv::GameObject& button) {
-    rv::tween::Scale(button, kPressedScale, kPressSeconds);
-}
+void ShopCanvasController::OnPointerDown(rv::GameObject& button) { rv::PressScale::Grow(button); }
 
-void ShopCanvasController::OnPointerUp(rv::GameObject& button) { rv::tween::Scale(button, 1.0f, kPressSeconds); }
+void ShopCanvasController::OnPointerUp(rv::GameObject& button) { rv::PressScale::Shrink(button); }
 
 void ShopCanvasController::RemapReferences(const rv::CloneMap& map) {
     mainCanvas = map.Remap(mainCanvas);

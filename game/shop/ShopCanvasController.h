@@ -23,9 +23,6 @@ public:
     static constexpr int kSortingOrder = 100;
     /// Seconds a panel takes to fade in when it is chosen.
     static constexpr float kPanelFadeSeconds = 0.4f;
-    /// A pressed button grows to this scale, and back, over kPressSeconds.
-    static constexpr float kPressedScale = 1.1f;
-    static constexpr float kPressSeconds = 0.2f;
 
     // Scene-set references.
     rv::Handle<rv::GameObject> mainCanvas;

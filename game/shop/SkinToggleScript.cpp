@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/PressScale.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiTweens.h"
 #include "game/audio/MusicBox.h"
@@ -37,12 +38,10 @@ void SkinToggleScript::UpdateWithSkin(const SkinModel& record) {
     if (rv::Toggle* t = toggle.Get()) t->interactable = record.purchased;
 }
 
-void SkinToggleScript::OnPointerDown(rv::PointerEventData&) {
-    rv::tween::Scale(gameObject(), kPressedScale, kPressSeconds);
-}
+void SkinToggleScript::OnPointerDown(rv::PointerEventData&) { rv::PressScale::Grow(gameObject()); }
 
 void SkinToggleScript::OnPointerUp(rv::PointerEventData& e) {
-    rv::tween::Scale(gameObject(), 1.0f, kPressSeconds);
+    rv::PressScale::Shrink(gameObject());
     if (!e.dragging) OnToggleTap();
 }
 

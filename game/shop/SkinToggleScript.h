@@ -22,9 +22,6 @@ class SkinToggleScript : public rv::ComponentT<SkinToggleScript, ShopButton>, pu
 public:
     /// Seconds the name and the picture take to appear once the skin is unlocked.
     static constexpr float kRevealSeconds = 0.7f;
-    /// A pressed tile grows to this scale, and back, over kPressSeconds.
-    static constexpr float kPressedScale = 1.1f;
-    static constexpr float kPressSeconds = 0.2f;
 
     /// The record shown; none until one is bound.
     std::optional<SkinModel> skinModel;
@@ -41,6 +38,7 @@ public:
     void DidFinishUnlocking() override;
 
     unsigned HandledPointerEvents() const override { return kPress; }
+    /// Grows a little while pressed.
     void OnPointerDown(rv::PointerEventData& e) override;
     /// Back to size; a release that ends no drag is a tap.
     void OnPointerUp(rv::PointerEventData& e) override;
