@@ -360,6 +360,19 @@ TEST_F(Shop, TheRandomSkinToggleStoresAndLogsItsState) {
     EXPECT_EQ(Utilities::GetLastSelectedSkin(), Constants::DefaultSkinKey);
 }
 
+TEST_F(Shop, AStoredRandomToggleShowsOnWithoutATapBeingLogged) {
+    // A store that says "random" before the scene is built: the panel shows it, and nothing is logged.
+    Utilities::UpdateRandomSkinState(true);
+    world->LoadSceneNow("ScreenA");
+    Seconds(0.6f);
+    SkipHelp();
+    OpenShop();
+    TapOn("ShopCanvas/SkinsToggle");
+    Seconds(0.5f);
+    EXPECT_TRUE(IsOn("ShopCanvas/Board/SkinsPanel/RandomSkinToggle"));
+    EXPECT_EQ(CountOf(Events(), "shop_skin_random_toggle_tap"), 0);
+}
+
 TEST_F(Shop, ClosingAfterABuyUpdatesTheBadgeOfTheScreenUnderneath) {
     SkipHelp();
     // Exactly enough for the cheapest fact and nothing more.
