@@ -46,11 +46,14 @@ size_t Utf8Length(const std::string& s, size_t i) {
     return n;
 }
 
-// Appends one line in a single write, so lines of two copies of the game never interleave.
+// Appends one line in a single write, each event on a line of its own even after a write was cut
+// short. A failure is logged once until a write succeeds again (a full disk fails every event).
 void Append(const std::string& json) {
+    static bool failing = false;
     const std::string path = AnalyticsLog::FilePath();
-    const rv::AppendResult written = rv::AppendToFile(path, json + "\n");
-    if (!written.ok) RV_LOG_WARN("ANALYTICS", "cannot write %s: %s", path.c_str(), written.error.c_str());
+    const rv::AppendResult written = rv::AppendLineToFile(path, json + "\n");
+    if (!written.ok && !failing) RV_LOG_WARN("ANALYTICS", "cannot write %s: %s", path.c_str(), written.error.c_str());
+    failing = !written.ok;
 }
 
 std::string Head(const char* nameMember, const std::string& name) {

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <fstream>
@@ -6,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "game/core/Utilities.h"
 #include "game/core/platform/AnalyticsLog.h"
@@ -69,6 +72,40 @@ TEST_F(Analytics, TheFileIsThePlayersOwnAndOnlyGrows) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     Utilities::LogEvent("b", std::nullopt, -1);
     EXPECT_EQ(Lines().size(), 2u);
+}
+
+// A full disk cuts a write short: the part written is taken back, the failure is logged once, and
+// the next event starts on a line of its own, also after a line an earlier run left half written.
+TEST_F(Analytics, EveryEventStartsOnAFreshLine) {
+    {
+        std::ofstream half(AnalyticsLog::FilePath(), std::ios::binary);
+        half << R"({"time":"2026-12-24T10:00:00.000Z","name":"cut sh)";
+    }
+    Utilities::LogEvent("after_a_cut", std::nullopt, -1);
+    struct stat st;
+    ASSERT_EQ(::stat(AnalyticsLog::FilePath().c_str(), &st), 0);
+    rv::log::ResetProblemCount();
+    {
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit saved{}, room{};
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        room = saved;
+        room.rlim_cur = rlim_t(st.st_size) + 20;  // room for the start of a line only
+        ::setrlimit(RLIMIT_FSIZE, &room);
+        for (int i = 0; i < 5; ++i) Utilities::LogEvent("lost_on_a_full_disk", std::nullopt, -1);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+    }
+    EXPECT_EQ(rv::log::ProblemCount(), 1) << "once until a write succeeds again";
+    struct stat after;
+    ASSERT_EQ(::stat(AnalyticsLog::FilePath().c_str(), &after), 0);
+    EXPECT_EQ(after.st_size, st.st_size) << "no half line is left";
+    Utilities::LogEvent("room_again", std::nullopt, -1);
+    const std::vector<std::string> expected = {
+        R"({"name":"cut sh)",
+        R"({"name":"after_a_cut"})",
+        R"({"name":"room_again"})",
+    };
+    EXPECT_EQ(Lines(), expected);
 }
 
 TEST(AnalyticsJson, InvalidUtf8BecomesReplacementCharacters) {
