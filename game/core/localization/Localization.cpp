@@ -174,7 +174,9 @@ LocalizationTable ParseLocalizationTable(const std::vector<std::string>& lines, 
         }
         table.emplace(std::move(key), isArabic ? ShapeArabic(text) : std::string(text));
     }
-    if (notText > 0)
+    // An empty table is read again on the next lookup: the fault is told once a table.
+    static std::set<std::string> reported;
+    if (notText > 0 && reported.insert(rv::paths::AssetRoot() + '\n' + path).second)
         RV_LOG_WARN("LOCALIZATION", "%s: %zu lines are not UTF-8 text (the first is line %zu); they are skipped",
                     path.c_str(), notText, firstNotText);
     return table;

@@ -97,6 +97,12 @@ TEST_F(Localization, BytesThatAreNotTextAreReportedAndSkipped) {
     EXPECT_EQ(Utilities::LocalizedString("pause_text_key"), "Pause");
     EXPECT_EQ(Utilities::LocalizedString("k3"), "k3");
     EXPECT_EQ(rv::log::ProblemCount(), 1);
+    // Nothing but bytes: the empty table is looked for again on each lookup, and told once.
+    WriteTable("FR", std::string(3000, '\xff') + "\n\"pause_text_key\" = \"\xc3\";\n");
+    rv::Prefs::SetString(Constants::LastSelectedLanguageKey, "FR");
+    rv::log::ResetProblemCount();
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(Utilities::LocalizedString("pause_text_key"), "pause_text_key");
+    EXPECT_EQ(rv::log::ProblemCount(), 2) << "its bytes, and its having no texts";
     for (const auto& [key, text] : Utilities::allLocalizationData.at("EN"))
         EXPECT_TRUE(rv::text::IsValidUtf8(key) && rv::text::IsValidUtf8(text)) << key;
 }
