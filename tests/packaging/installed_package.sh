@@ -18,8 +18,9 @@ if ! cpack --config "$build/CPackConfig.cmake" -G DEB -B "$tmp/out" -D CPACK_DEB
   cat "$tmp/cpack.log"
   fail "cpack could not make the package"
 fi
-deb=$(ls "$tmp"/out/rovanta_"$version"_*.deb 2>/dev/null | head -n 1)
-[ -n "$deb" ] || fail "no rovanta_${version}_*.deb among: $(ls "$tmp/out")"
+debs=("$tmp"/out/rovanta_"$version"_*.deb)
+deb=${debs[0]}
+[ -f "$deb" ] || fail "no rovanta_${version}_*.deb among: $(ls "$tmp/out")"
 fields=$(dpkg-deb -f "$deb" Package Version Section Depends)
 echo "$fields"
 grep -qx "Section: games" <<<"$fields" || fail "section is not games"
@@ -31,7 +32,7 @@ done
 
 root=$tmp/root
 dpkg-deb -x "$deb" "$root"
-exe=$(find "$root" -type f -name rovanta -perm -u+x | head -n 1)
+exe=$(find "$root" -type f -name rovanta -perm -u+x -print -quit)
 [ -n "$exe" ] || fail "no rovanta binary in the package"
 share=$root/usr/share
 id=io.github.rovanta.rovanta
