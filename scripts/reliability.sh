@@ -114,6 +114,48 @@ done
 if [ -z "$first_fault" ]; then pass "$first_kills kills during the first launch: every next start sound"
 else fail "kills during the first launch: $first_fault"; fi
 
+# --- Kills during gift spins -------------------------------------------------------------------------
+# A spin restarts the countdown and keeps its prize in one save: a kill at any moment leaves both or
+# neither, and the balance never goes back.
+data=$work/gift
+spin_fault="" spins=0 prev_coins=0
+for i in $(seq 1 "$first_kills"); do
+  [ -f "$data/prefs.sqlite" ] && python3 -c "
+import sqlite3,sys; c=sqlite3.connect(sys.argv[1]+'/prefs.sqlite')
+c.execute(\"delete from prefs where key='NextGiftTimeIntervalKey'\"); c.commit()" "$data"
+  before=$(python3 -c "
+import sqlite3,sys,os
+f=sys.argv[1]+'/prefs.sqlite'
+if not os.path.exists(f): print(0); sys.exit()
+c=sqlite3.connect('file:'+f+'?mode=ro',uri=True); print(c.execute(\"select count(*) from prefs where typeof(value)='integer' and value<>0\").fetchone()[0])" "$data")
+  "$game" --headless --scene GiftScene --autopilot --seed "$i" --data-dir "$data" 2>/dev/null >/dev/null &
+  pid=$!
+  random_sleep 0.5 6
+  kill -KILL $pid 2>/dev/null; wait $pid 2>/dev/null
+  read -r verdict coins _ <<<"$(check_store "$data")"
+  if [ "$verdict" != ok ]; then spin_fault="kill $i: $verdict"; break; fi
+  if [ "$coins" -lt "$prev_coins" ]; then spin_fault="kill $i: coins went back $prev_coins -> $coins"; break; fi
+  state=$(python3 -c "
+import sqlite3,sys
+c=sqlite3.connect('file:'+sys.argv[1]+'/prefs.sqlite?mode=ro',uri=True)
+p=dict(c.execute('select key, value from prefs'))
+n=sum(1 for v in p.values() if isinstance(v,int) and v!=0)
+spun='NextGiftTimeIntervalKey' in p
+print('spun' if spun else 'none', 'pending' if p.get('PendingGiftPrizeKey') else 'paid-or-none', n)" "$data")
+  read -r spun pending flags <<<"$state"
+  # A spin on record whose prize is neither waiting nor paid (no coins gained, nothing unlocked) lost it.
+  if [ "$spun" = spun ]; then
+    spins=$((spins + 1))
+    if [ "$pending" != pending ] && [ "$coins" -le "$prev_coins" ] && [ "$flags" -le "$before" ]; then
+      spin_fault="kill $i: a spin was recorded but its prize is gone"; break
+    fi
+  fi
+  prev_coins=$coins
+  survived=$((survived + 1))
+done
+if [ -z "$spin_fault" ]; then pass "$first_kills kills on the gift wheel ($spins with a spin on record): no prize lost, coins never back"
+else fail "kills on the gift wheel: $spin_fault"; fi
+
 # A folder with some progress in it, to spoil in the trials below.
 make_progress() {
   rm -rf "$1"
