@@ -6,8 +6,6 @@
 
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/tween/Tween.h"
 #include "game/core/Utilities.h"
@@ -210,30 +208,9 @@ void DriveAutopilot::Act(Action a) {
     keyHeld_ = true;
 }
 
-bool DriveAutopilot::TapWhenShown(rv::World& world, const char* panelPath, const char* buttonPath) {
-    const rv::GameObject* panel = world.Find(panelPath);
-    const rv::GameObject* button = world.Find(buttonPath);
-    if (!panel || !button) return false;
-    const rv::RectTransform* rect = button->GetComponent<rv::RectTransform>();
-    if (!rect || !button->activeInHierarchy() || rv::CanvasGroup::EffectiveAlpha(*panel) < 1 ||
-        !rv::CanvasGroup::AllowsInteraction(*button)) {
-        shownFrames_ = 0;
-        return true;
-    }
-    if (tapHeld_ || ++shownFrames_ < kReadFrames) return true;
-    shownFrames_ = 0;
-    tapAt_ = rect->ScreenPosition();
-    rv::Input::FingerDown(1, tapAt_);
-    tapHeld_ = true;
-    return true;
-}
-
 void DriveAutopilot::BeforeFrame(rv::World& world) {
     ++frameNow_;
-    if (tapHeld_) {
-        rv::Input::FingerUp(1, tapAt_);
-        tapHeld_ = false;
-    }
+    tapper_.BeginFrame();
     // Keys go back up the frame after they went down; a swipe is a finger down, one fast step, a lift.
     if (keyHeld_) {
         rv::Input::KeyUp(rv::Key::Up);
@@ -263,7 +240,7 @@ void DriveAutopilot::BeforeFrame(rv::World& world) {
 
     if (Utilities::currentGameState == GameStateGameOver) {
         plan_.clear();
-        if (TapWhenShown(world, "RetryCanvas/RetryPanel/ReplayButton", "RetryCanvas/RetryPanel/ReplayButton")) return;
+        if (tapper_.TapWhenShown(world, "RetryCanvas/RetryPanel/ReplayButton", "RetryCanvas/RetryPanel/ReplayButton")) return;
         // A scene without the game-over panel: a new run is asked for as its replay would ask.
         if (++gameOverFrames_ >= kGameOverWaitFrames) {
             gameOverFrames_ = 0;
@@ -274,10 +251,10 @@ void DriveAutopilot::BeforeFrame(rv::World& world) {
     gameOverFrames_ = 0;
     if (Utilities::currentGameState == GameStateInGame && Utilities::currentTutorialState != TutorialStateNone) {
         plan_.clear();
-        TapWhenShown(world, "RetryCanvas/TutorialPanel", "RetryCanvas/TutorialPanel/Card/OkButton");
+        tapper_.TapWhenShown(world, "RetryCanvas/TutorialPanel", "RetryCanvas/TutorialPanel/Card/OkButton");
         return;
     }
-    shownFrames_ = 0;
+    tapper_.Reset();
     if (Utilities::currentGameState != GameStateInGame) {
         plan_.clear();
         return;

@@ -15,6 +15,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
+#include "engine/ui/PanelTapper.h"
 
 namespace rovanta {
 
@@ -59,10 +60,6 @@ public:
 private:
     void Act(Action a);
     void Plan(const DriveGameController& driver, const HopperController& hopper);
-    /// Once the panel at `panelPath` is fully shown and has been for kReadFrames, taps the centre of
-    /// the button at `buttonPath` (a finger down, and up on the next frame). False when the panel
-    /// does not exist.
-    bool TapWhenShown(rv::World& world, const char* panelPath, const char* buttonPath);
 
     rv::Handle<DriveGameController> driver_;
     rv::Handle<HopperController> hopper_;
@@ -81,10 +78,8 @@ private:
     int swipeStage_ = 0;
     Action swipeAction_ = kNone;
     bool keyHeld_ = false;
-    // A tap on a button in progress: the finger lifts on the frame after it went down.
-    bool tapHeld_ = false;
-    rv::Vec2 tapAt_{};
-    int shownFrames_ = 0;
+    // Taps the tutorial's and the game-over panel's buttons once they have been read.
+    rv::PanelTapper tapper_{kReadFrames};
 };
 
 }  // namespace rovanta
