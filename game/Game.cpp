@@ -12,6 +12,8 @@
 #include "game/core/Utilities.h"
 #include "game/drive/DriveAutopilot.h"
 #include "game/drive/DriveGameController.h"
+#include "game/ferry/FerryAutopilot.h"
+#include "game/ferry/FerryGameScript.h"
 #include "game/scenes/DriveScene.h"
 #include "game/gift/GiftAutopilot.h"
 #include "game/gift/PendingGift.h"
@@ -69,17 +71,22 @@ void BeforeFrame(rv::World& world) {
     if (!gOptions.autopilot) return;
     static DriveAutopilot driveAutopilot;
     static GiftAutopilot giftAutopilot;
+    static FerryAutopilot ferryAutopilot;
     if (world.ActiveSceneName() == DriveScene::kName) driveAutopilot.BeforeFrame(world);
     if (world.ActiveSceneName() == GiftScene::kName) giftAutopilot.BeforeFrame(world);
+    if (world.ActiveSceneName() == FerryScene::kName) ferryAutopilot.BeforeFrame(world);
 }
 
 std::string ExtraStats() {
-    // Runs and best score of this process (drive mode), and the stored coin balance.
+    // Runs and best score of this process (either mode), and the stored coin balance.
     // A run still going at exit counts towards the best score as it stands.
     int best = DriveGameController::bestScoreOfProcess;
-    if (rv::World* w = rv::World::CurrentOrNull())
-        if (const auto* driver = w->FindComponent<DriveGameController>())
-            if (Utilities::currentGameState == GameStateInGame) best = std::max(best, driver->CurrentScore());
+    if (rv::World* w = rv::World::CurrentOrNull()) {
+        if (Utilities::currentGameState == GameStateInGame) {
+            if (const auto* driver = w->FindComponent<DriveGameController>()) best = std::max(best, driver->CurrentScore());
+            if (const auto* ferry = w->FindComponent<FerryGameScript>()) best = std::max(best, ferry->CurrentScore());
+        }
+    }
     return ",\"runs\":" + std::to_string(DriveGameController::runsEnded) +
            ",\"best_score\":" + std::to_string(best) +
            ",\"coins\":" + std::to_string(Utilities::GetCoinsCount());

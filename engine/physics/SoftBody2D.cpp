@@ -140,7 +140,7 @@ void SoftBody2D::Build() {
     // wobble back when it is squashed.
     for (int i = 0; i < n; ++i) {
         GameObject& p = *rt_.points[size_t(i)];
-        for (int step : {1, 2}) {
+        for (int step = 1; step <= (settings.bendSprings ? 2 : 1); ++step) {
             GameObject& q = *rt_.points[size_t((i + step) % n)];
             auto& s = p.AddComponent<SpringJoint2D>(q.GetComponent<Rigidbody2D>());
             s.SetFrequency(settings.ringFrequency);

@@ -35,6 +35,8 @@ struct SoftBodySettings {
     /// Springs between neighbours on the ring: oscillations per second and damping ratio.
     float ringFrequency = 7;
     float ringDamping = 0.5f;
+    /// Springs also join second neighbours, so a hard knock cannot fold the ring (more to solve).
+    bool bendSprings = true;
     /// Springs from each point to the core: the wobble.
     float coreFrequency = 3.5f;
     float coreDamping = 0.25f;

@@ -1,29 +1,351 @@
 #include "game/scenes/FerryScene.h"
 
-#include "engine/ui/UiFactory.h"
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/PolygonCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/SoftBody2D.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/audio/MusicBox.h"
 #include "game/core/Constants.h"
-#include "game/menus/BackButtonController.h"
+#include "game/core/Utilities.h"
+#include "game/play/BackgroundController.h"
+#include "game/drive/MainCameraController.h"
+#include "game/ferry/BubbleScript.h"
+#include "game/ferry/FerryController.h"
+#include "game/ferry/FerryGameScript.h"
+#include "game/play/RandomMovementScript.h"
+#include "game/play/WaterReflectionScript.h"
+#include "game/ingame/RetryCanvasController.h"
 #include "game/widgets/LevelChanger.h"
+#include "game/scenes/PickupTemplates.h"
+#include "game/scenes/RetryCanvasBuilder.h"
 #include "game/scenes/SceneKit.h"
 
 namespace rovanta {
+namespace {
 
 using namespace rv;
+using pickups::Clip;
+using pickups::Draw;
+
+// Starts the mode's music when the scene is opened directly; coming from the menu it is already on.
+class FerryMusicStarter : public ComponentT<FerryMusicStarter> {
+public:
+    void Start() override { MusicBox::PlayMusic(Constants::FerryMusicKey, true); }
+};
+
+constexpr kit::ArtFolder kArt{"Ferry Scene"};
+constexpr kit::ArtFolder kDriveArt{"Drive Scene"};
+constexpr Vec2 kCentre{0.5f, 0.5f}, kTopCentre{0.5f, 1}, kBottomCentre{0.5f, 0};
+
+// --- The waves ------------------------------------------------------------------------------------
+
+// One wave tile: 16 units wide, four crests a period of 4 apart, the troughs at both ends so tiles
+// of any stretch join; its top follows the drawing's foam line.
+constexpr Vec2 kWaveSize{16, 3.2f};
+constexpr float kWaveTroughY = 0.5f, kWaveCrestY = 1.0f, kWavePeriod = 4, kWaveBottomY = -1.0f;
+// The outline follows the foam line in steps this long.
+constexpr float kWaveSampleStep = 1.0f;
+// Each wave is drawn this much wider than it is laid.
+constexpr float kWaveOverlap = 1.006f;
+
+std::vector<Vec2> WaveOutline() {
+    std::vector<Vec2> points;
+    const float half = kWaveSize.x / 2;
+    const float mid = (kWaveTroughY + kWaveCrestY) / 2, amp = (kWaveCrestY - kWaveTroughY) / 2;
+    for (float x = half; x >= -half - 1e-3f; x -= kWaveSampleStep)
+        points.push_back({x, mid - amp * std::cos(2 * kPi * (x + half) / kWavePeriod)});
+    points.push_back({-half, kWaveBottomY});
+    points.push_back({half, kWaveBottomY});
+    return points;
+}
+
+GameObject& BuildWave(World& w, GameObject& templates) {
+    GameObject& wave = w.CreateObject("Wave", &templates);
+    wave.SetTag("ground");
+    wave.SetLayer(FerryScene::kWaveLayer);
+    // The sprite on the wave itself gives its size (waves are laid by it); what shows is a copy a
+    // hair wider, so neighbouring stretches overlap and no seam of sky shows between them.
+    SpritePtr drawing = kArt.Sized("wave", kWaveSize, kCentre, 0x1E88C7FF);
+    Draw(wave, drawing, SortingLayer::Midground, 2).SetEnabled(false);
+    GameObject& shown = w.CreateObject("WaveDrawing", &wave);
+    shown.transform().SetLocalScale({kWaveOverlap, 1, 1});
+    Draw(shown, drawing, SortingLayer::Midground, 2);
+    wave.AddComponent<Rigidbody2D>(RigidbodyType2D::Kinematic);
+    wave.AddComponent<PolygonCollider2D>(WaveOutline()).SetFriction(0.6f);
+    return wave;
+}
+
+// --- Bubbles --------------------------------------------------------------------------------------
+
+GameObject& BuildPlusOne(World& w, GameObject& templates) {
+    GameObject& plus = w.CreateObject("PlusOne", &templates);
+    Draw(plus, kDriveArt.Sized("plusOne", {0.8f, 0.5f}, kCentre, 0xFFD23FFF), SortingLayer::Default, 12).color.a = 0;
+    auto& anim = plus.AddComponent<Animator>();
+    auto show = Clip(0.7f, false);
+    show->Alpha(0, 1).Alpha(0.45f, 1).Alpha(0.7f, 0).Offset(0, {0, 0}).Offset(0.7f, {0, 0.9f}).Scale(0, {0.6f, 0.6f})
+        .Scale(0.15f, {1.4f, 1.4f}).Scale(0.3f, {1.25f, 1.25f});
+    anim.AddState("PlusOneAppearance", show);
+    anim.defaultState = "PlusOneAppearance";
+    return plus;
+}
+
+GameObject& BuildBubbleBoom(World& w, GameObject& templates) {
+    GameObject& boom = w.CreateObject("BubbleBoom", &templates);
+    SpritePtr s = kArt.Sized("bubbleBoom", {4.8f, 4.8f}, kCentre, 0x7FE0D880);
+    // The burst sprite is drawn at the bubble's size: its scale comes from the bubble.
+    Draw(boom, Sprite::CreateSized(s->texture(), {2, 2}, s->rect(), kCentre), SortingLayer::Default, 6);
+    auto& anim = boom.AddComponent<Animator>();
+    auto pop = Clip(0.5f, false);
+    pop->Scale(0, {0.7f, 0.7f}).Scale(0.2f, {1.15f, 1.15f}).Scale(0.5f, {1.3f, 1.3f}).Alpha(0, 1).Alpha(0.15f, 1)
+        .Alpha(0.5f, 0);
+    anim.AddState("BubbleBoom", pop);
+    anim.defaultState = "BubbleBoom";
+    return boom;
+}
+
+GameObject& BuildBubble(World& w, GameObject& templates) {
+    GameObject& bubble = w.CreateObject("Bubble", &templates);
+    bubble.SetTag("lobster");
+    bubble.SetLayer(FerryScene::kBubbleLayer);
+    // Drawn the size of a Small bubble on the reference view: four points and eight tenths wide.
+    SpritePtr s = kArt.Sized("bubble", {4.8f, 4.8f}, kCentre, 0xA8E4FAC0);
+    SoftBodySettings soft;
+    soft.points = 12;
+    soft.bendSprings = false;
+    soft.bounciness = 0.25f;
+    soft.friction = 0.4f;
+    // The soft body first: it puts the bubble where its bodies are before the bubble hears of a touch.
+    bubble.AddComponent<SoftBody2D>(s, soft);
+    auto& mesh = bubble.AddComponent<MeshRenderer>();
+    mesh.sprite = s;
+    mesh.sortingLayer = SortingLayer::Default;
+    mesh.sortingOrder = 5;
+    auto& script = bubble.AddComponent<BubbleScript>();
+    script.plusOneGO = &BuildPlusOne(w, templates);
+    script.bubbleBoomGO = &BuildBubbleBoom(w, templates);
+    return bubble;
+}
+
+// --- The ferry ------------------------------------------------------------------------------------
+
+ParticleSystem& Breeze(World& w, GameObject& ferry, const char* name, float x, float direction) {
+    GameObject& go = w.CreateObject(name, &ferry);
+    go.transform().SetLocalPosition({x, -0.25f, 0});
+    auto& ps = go.AddComponent<ParticleSystem>();
+    ps.main.playOnAwake = false;
+    ps.main.looping = true;
+    ps.main.startLifetime = {0.35f, 0.7f};
+    ps.main.startSpeed = {2.0f, 3.5f};
+    ps.main.startSize = {0.14f, 0.26f};
+    ps.main.gravity = {0, -7};
+    ps.main.maxParticles = 60;
+    ps.emission.rateOverTime = 50;
+    ps.shape.direction = direction;
+    ps.shape.spread = 40;
+    ps.shape.radius = 0.1f;
+    ps.colorOverLifetimeEnd = Color::White().WithAlpha(0);
+    ps.sizeOverLifetimeEnd = 0.4f;
+    ps.sprite = kArt("breeze");
+    ps.sortingLayer = SortingLayer::Midground;
+    ps.sortingOrder = 3;
+    return ps;
+}
+
+FerryController& BuildFerry(World& w, GameObject& splash) {
+    GameObject& ferryGO = w.CreateObject("Ferry");
+    ferryGO.SetLayer(FerryScene::kFerryLayer);
+    // The pivot rides above the water: the hull dips a little below the foam line.
+    const std::string skin = std::string("Skins/") + Constants::DefaultSkinKey + "/ferry";
+    Draw(ferryGO, kArt.Sized(skin, {2.6f, 1.4f}, {0.5f, 0.3f}, 0xFF9F1CFF), SortingLayer::Midground, 1);
+    ferryGO.AddComponent<Rigidbody2D>(RigidbodyType2D::Kinematic);
+    // The hull and the cabin: a bubble that reaches them lands on the ferry.
+    ferryGO.AddComponent<BoxCollider2D>(Vec2{2.2f, 0.95f}, Vec2{0, 0.12f}).SetIsTrigger(true);
+    auto& ferry = ferryGO.AddComponent<FerryController>();
+
+    GameObject& aura = w.CreateObject("PerkEffect", &ferryGO);
+    aura.transform().SetLocalPosition({0, 0.25f, 0});
+    auto stretched = [](SpritePtr s) { return Sprite::CreateSized(s->texture(), {3.4f, 2.3f}, s->rect(), kCentre); };
+    SpritePtr magnet = stretched(kDriveArt.Sized("magnetAura", {2.2f, 2.2f}, kCentre, 0x9B5DE560));
+    SpritePtr defence = stretched(kDriveArt.Sized("defenceAura", {2.2f, 2.2f}, kCentre, 0x7FE0D860));
+    Draw(aura, magnet, SortingLayer::Midground, 4).color.a = 0;
+    pickups::AddAuraStates(aura.AddComponent<Animator>(), magnet, defence);
+    ferry.perkEffectGO = &aura;
+
+    // Moving right blows spray out behind on the left, moving left on the right.
+    ferry.leftBreeze = &Breeze(w, ferryGO, "LeftBreeze", -1.15f, 160);
+    ferry.rightBreeze = &Breeze(w, ferryGO, "RightBreeze", 1.15f, 20);
+
+    GameObject& smoke = w.CreateObject("FerrySmoke");
+    std::vector<SpritePtr> puffs;
+    for (int i = 0; i < 3; ++i)
+        puffs.push_back(kDriveArt.Sized("smoke_" + std::to_string(i), {1.2f, 1.2f}, kBottomCentre, 0x5A6270C0));
+    Draw(smoke, puffs[0], SortingLayer::Default, 7);
+    auto smokeClip = Clip(0.45f, true);
+    smokeClip->Frames(puffs);
+    auto& smokeAnim = smoke.AddComponent<Animator>();
+    smokeAnim.AddState("SmokeIdle", smokeClip);
+    smokeAnim.defaultState = "SmokeIdle";
+    smoke.SetActive(false);
+    ferry.smokeGO = &smoke;
+
+    ferry.coinSplashGO = &splash;
+    return ferry;
+}
+
+// --- Sky and far sea ------------------------------------------------------------------------------
+
+// A drawing the backdrop fitting stretches: one unit square, whatever its own proportions.
+SpritePtr UnitSquare(const char* name, Vec2 pivot, uint32_t placeholder) {
+    SpritePtr s = kArt.Sized(name, {1, 1}, pivot, placeholder);
+    return Sprite::CreateSized(s->texture(), {1, 1}, s->rect(), pivot);
+}
+
+// Something far off on the horizon, drifting across with its faint reflection on the sea.
+void Horizon(World& w, const char* name, Vec2 size, float x, float minSpeed, float maxSpeed, float delay,
+             bool bothWays) {
+    GameObject& go = w.CreateObject(name);
+    go.transform().SetPosition({x, 6, 0});
+    // Hazy with distance: tinted towards the far sky.
+    Draw(go, kArt.Sized(name, size, kBottomCentre, 0x8CCBEAFF), SortingLayer::Background, 2).color = look::kHaze;
+    auto& m = go.AddComponent<RandomMovementScript>();
+    m.minSpeed = minSpeed;
+    m.maxSpeed = maxSpeed;
+    m.isFixedY = true;
+    m.alignWithHorizon = true;
+    m.alignWithHorizonOffsetY = -0.08f;
+    m.delayAppearence = delay;
+    m.isAllowTwoDirectionsMovement = bothWays;
+    m.isRightSpriteDirection = bothWays;
+    auto& r = go.AddComponent<WaterReflectionScript>();
+    r.isBottomPivot = true;
+}
+
+void BuildSky(World& w) {
+    GameObject& sky = w.CreateObject("Sky");
+    Draw(sky, UnitSquare("backdrop", kTopCentre, 0x5EC8F2FF), SortingLayer::Background, 0);
+    sky.AddComponent<BackgroundController>();
+
+    // The far shore drifts past as the ferry sails on; ships cross both ways.
+    Horizon(w, "island", {6.0f, 1.5f}, 30, 0.25f, 0.35f, 8, false);
+    Horizon(w, "ship", {2.2f, 0.9f}, 4, 0.2f, 0.45f, 5, true);
+    Horizon(w, "sailboat", {1.0f, 1.1f}, 25, 0.3f, 0.6f, 3, true);
+
+    std::vector<SpritePtr> clouds;
+    for (int i = 1; i <= 3; ++i) clouds.push_back(kDriveArt.Sized("cloud_" + std::to_string(i), {2.4f, 1.2f}, kCentre, 0xFFFFFFFF));
+    const float startX[] = {3, 40, 12};
+    for (int i = 0; i < 3; ++i) {
+        GameObject& cloud = w.CreateObject("Cloud" + std::to_string(i + 1));
+        cloud.transform().SetPosition({startX[i], 9, 0});
+        Draw(cloud, clouds[size_t(i)], SortingLayer::Background, 3);
+        auto& m = cloud.AddComponent<RandomMovementScript>();
+        m.minSpeed = 0.3f;
+        m.maxSpeed = 0.8f;
+        m.isSpriteFlippable = false;
+        m.delayAppearence = 1.5f * float(i + 1);
+        m.randomSprites = clouds;
+    }
+
+    // Two gulls gliding over the sea.
+    for (int i = 0; i < 2; ++i) {
+        GameObject& gull = w.CreateObject("Gull" + std::to_string(i + 1));
+        gull.transform().SetPosition({i == 0 ? -2.0f : 30.0f, 8.8f, 0});
+        SpritePtr up = kArt.Sized("gull_0", {0.7f, 0.4f}, kCentre, 0xFFFFFFFF);
+        SpritePtr down = kArt.Sized("gull_1", {0.7f, 0.4f}, kCentre, 0xFFFFFFFF);
+        Draw(gull, up, SortingLayer::Background, 4);
+        auto& flap = gull.AddComponent<Animator>();
+        auto flapClip = Clip(0.5f, true);
+        flapClip->Frames({up, up, down});
+        flap.AddState("GullFly", flapClip);
+        flap.defaultState = "GullFly";
+        auto& m = gull.AddComponent<RandomMovementScript>();
+        m.minSpeed = 1.2f;
+        m.maxSpeed = 2.0f;
+        m.delayAppearence = 3 + 4.0f * float(i);
+    }
+}
+
+// --- The boundary -----------------------------------------------------------------------------------
+
+// Out of sight on every side the strip and the falling things can leave by: a trigger far enough
+// left that a wave of the widest stretch is wholly gone when it meets it, a trigger under the
+// screen for what falls, and a floor beneath that for anything that slipped past.
+void AddBoundary(GameObject& driverGO) {
+    const float widest = kWaveSize.x * FerryGameScript::kWaveMaxStretch;
+    driverGO.AddComponent<BoxCollider2D>(Vec2{40, 80}, Vec2{-widest - 1 - 20, 10}).SetIsTrigger(true);
+    driverGO.AddComponent<BoxCollider2D>(Vec2{400, 20}, Vec2{100, -15}).SetIsTrigger(true);
+    driverGO.AddComponent<BoxCollider2D>(Vec2{400, 4}, Vec2{100, -40});
+}
+
+void SetLayers() {
+    using F = FerryScene;
+    auto bits = [](std::initializer_list<int> layers) {
+        uint32_t m = 0;
+        for (int l : layers) m |= Physics2D::LayerBit(l);
+        return m;
+    };
+    // Set row by row; each row is the same as its column, so the matrix stays as written.
+    Physics2D::SetLayerCollisionMask(F::kWaveLayer, bits({F::kBubbleLayer, F::kBoundaryLayer}));
+    Physics2D::SetLayerCollisionMask(F::kBubbleLayer,
+                                     bits({F::kWaveLayer, F::kBubbleLayer, F::kFerryLayer, F::kBoundaryLayer}));
+    Physics2D::SetLayerCollisionMask(F::kFerryLayer, bits({F::kBubbleLayer, F::kPickupLayer}));
+    Physics2D::SetLayerCollisionMask(F::kPickupLayer, bits({F::kFerryLayer, F::kBoundaryLayer}));
+    Physics2D::SetLayerCollisionMask(F::kBoundaryLayer, bits({F::kWaveLayer, F::kBubbleLayer, F::kPickupLayer}));
+}
+
+}  // namespace
 
 void FerryScene::Build(World& w) {
-    kit::AddMainCamera(w, {.background = look::kSea});
-    kit::AddProcessObjects(w);
+    // Opened directly rather than from the menu's Ferry button: a run is requested all the same.
+    if (Utilities::currentGameState == GameStateNone) Utilities::currentGameState = GameStateNewGame;
+    SetLayers();
 
-    GameObject& canvas = UiFactory::Canvas(w, "FerryCanvas", 0, 0.5f);
-    const kit::ArtFolder menuArt{"Main Scene"};
-    Button& home = UiFactory::ButtonWithImage(canvas, "HomeButton", menuArt("homeButton"), {0, 1}, {110, -110},
-                                              {150, 150});
-    // Home to the menu by name: the menu's music comes back and the game-over muffling is cleared.
-    auto& back = home.gameObject().AddComponent<BackButtonController>();
-    back.backSceneName = Constants::MainScene;
-    back.levelChanger = &LevelChanger::AddToScene(w, look::kInk).gameObject();
-    kit::Bind(home.onClick, back, &BackButtonController::OnBackButtonTap);
-    kit::BindPressRelease(home, back, &BackButtonController::OnPointerDown, &BackButtonController::OnPointerUp);
+    // y equal to the orthographic size: the view spans y from 0 to its height; x is set to span 0..W.
+    kit::AddMainCamera(w, {.orthographicSize = kOrthographicSize, .background = look::kSeaDeep,
+                           .position = {0, kOrthographicSize}})
+        .gameObject()
+        .AddComponent<MainCameraController>();
+    kit::AddProcessObjects(w);
+    w.CreateObject("FerryMusic").AddComponent<FerryMusicStarter>();
+
+    BuildSky(w);
+
+    GameObject& driverGO = w.CreateObject("FerryGameScript");
+    driverGO.SetLayer(kBoundaryLayer);
+    auto& driver = driverGO.AddComponent<FerryGameScript>();
+    AddBoundary(driverGO);
+
+    GameObject& templates = w.CreateObject("Templates");
+    templates.SetActive(false);
+    driver.groundGameObject = &BuildWave(w, templates);
+    GameObject& splash = pickups::BuildCoinSplash(w, templates);
+    driver.coinGameObject = &pickups::BuildCoin(w, templates, splash, kPickupLayer);
+    driver.perkGO = &pickups::BuildPerk(w, templates, kPickupLayer);
+    // Coins and perks fall behind the waves: what the ferry misses sinks into the sea.
+    for (GameObject* pickup : {driver.coinGameObject.Get(), driver.perkGO.Get()}) {
+        auto* sr = pickup->GetComponent<SpriteRenderer>();
+        sr->sortingLayer = SortingLayer::Midground;
+        sr->sortingOrder = 0;
+    }
+    driver.obstacleGameObject = &BuildBubble(w, templates);
+
+    GameObject& newscore = w.CreateObject("NewScore");
+    Draw(newscore, kDriveArt.Sized("newBest", {2.0f, 1.2f}, kCentre, 0xFFD23FFF), SortingLayer::Midground, 5);
+    newscore.transform().SetPosition({-20, 6, 0});
+    newscore.SetActive(false);
+    driver.newscoreGO = &newscore;
+
+    driver.ferryGO = &BuildFerry(w, splash).gameObject();
+    // The in-game canvas over the sea, and the scene's fades (the home button and the shop use them).
+    LevelChanger& changer = LevelChanger::AddToScene(w);
+    driver.retryCanvasController = &BuildRetryCanvas(w, changer);
 }
 
 }  // namespace rovanta

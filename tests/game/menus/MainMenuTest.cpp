@@ -221,7 +221,7 @@ TEST_F(MainMenu, DriveStartsARunAndHomeFromThePausePanelComesBackToTheMenuMusic)
     EXPECT_TRUE(Menu().isSettingsShowing);
 }
 
-TEST_F(MainMenu, FerryOpensItsSceneWithItsMusicAndItsHomeButtonComesBack) {
+TEST_F(MainMenu, FerryOpensItsSceneWithItsTutorialAndHomeFromThePausePanelComesBack) {
     Utilities::isSkipUseHeadphonesPanel = true;
     Utilities::UpdateIsShowedMessage(Constants::IsShowWelcomeMessageKey);
     OpenMenu();
@@ -231,8 +231,22 @@ TEST_F(MainMenu, FerryOpensItsSceneWithItsMusicAndItsHomeButtonComesBack) {
     EXPECT_EQ(Utilities::currentGameState, GameStateNewGame);
     Seconds(1);
     ASSERT_EQ(world->ActiveSceneName(), Constants::FerryScene);
-    Tap("FerryCanvas/HomeButton");
+    EXPECT_EQ(Utilities::currentGameState, GameStateInGame);
+    EXPECT_EQ(Utilities::currentGameMode, GameModeFerry);
+    // A fresh installation: the three steps of the ferry's tutorial, then a normal run.
+    Seconds(3);
+    for (int step = 0; step < 3; ++step) {
+        EXPECT_NE(Utilities::currentTutorialState, TutorialStateNone) << "step " << step;
+        Tap("RetryCanvas/TutorialPanel/Card/OkButton");
+        Seconds(1);
+    }
+    EXPECT_EQ(Utilities::currentTutorialState, TutorialStateNone);
     Seconds(1);
+    Tap("RetryCanvas/HUDPanel/PauseButton");
+    Seconds(1);
+    EXPECT_EQ(Utilities::currentGameState, GameStatePaused);
+    Tap("RetryCanvas/PausePanel/HomeButton");
+    Seconds(1.5f);
     ASSERT_EQ(world->ActiveSceneName(), Constants::MainScene);
     EXPECT_EQ(MusicBox::currentMusic, "mainMusic");
 }
