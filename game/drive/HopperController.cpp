@@ -15,6 +15,7 @@
 #include "game/play/CoinController.h"
 #include "game/drive/DriveGameController.h"
 #include "game/play/PerkController.h"
+#include "game/play/PerkEffects.h"
 
 namespace rovanta {
 
@@ -26,8 +27,6 @@ constexpr float kDoubleJumpHeightFactor = 2.3f;
 constexpr float kDoubleJumpMinDistance = 0.3f;
 // Seconds of the drop to the road when diving from the air.
 constexpr float kDiveDropSeconds = 0.3f;
-// The aura blinks in the last seconds of Magnet or Defence.
-constexpr float kAuraBlinkSeconds = 2.5f;
 // The shadow sits just under the body; 40 % opaque on the road, never below 10 %.
 constexpr float kShadowGap = 0.05f;
 constexpr float kShadowAlpha = 0.4f;
@@ -336,34 +335,9 @@ void HopperController::OnTriggerEnter2D(rv::Collider2D& other) {
     } else if (tag == "coin") {
         CoinController::Collect(go, coinSplashGO.Get());
     } else if (auto* perk = go.GetComponent<PerkController>()) {
-        const char* sound = nullptr;
-        switch (perk->perkType) {
-        case PerkTypeMagnet:
-            PlayAura("MagnetEffectIdle");
-            Utilities::lastPerkTimeDurationRemain = magnetEffectDuration;
-            Utilities::currentHopperState = HopperStateMagnet;
-            sound = "powerUp";
-            break;
-        case PerkTypeDefence:
-            PlayAura("DefenceEffectIdle");
-            Utilities::lastPerkTimeDurationRemain = defenceEffectDuration;
-            Utilities::currentHopperState = HopperStateDefence;
-            sound = "powerUp";
-            break;
-        case PerkTypeX2:
-            Utilities::x2CoinPerkTimeDurationRemain = x2EffectDuration;
-            Utilities::isCoinX2 = true;
-            sound = "powerUp2";
-            break;
-        default:
-            break;
-        }
-        if (sound) {
-            MusicBox::PlaySound(sound, 0, 0.2f);
-            Utilities::DoHaptic(HapticKindSuccess);
-            Utilities::perks.Remove(go);
-            go.world().Destroy(go);
-        }
+        bool taken = false;
+        if (const char* aura = perks::TakePerk(go, perk->perkType, {magnetEffectDuration, defenceEffectDuration, x2EffectDuration}, taken))
+            PlayAura(aura);
     }
 }
 
@@ -375,25 +349,7 @@ void HopperController::PlayAura(const char* state) {
 }
 
 void HopperController::ProcessPerksEffectDuration() {
-    const float dt = rv::Time::DeltaTime();
-    if (Utilities::x2CoinPerkTimeDurationRemain <= 0) {
-        Utilities::x2CoinPerkTimeDurationRemain = 0;
-        Utilities::isCoinX2 = false;
-    } else {
-        Utilities::x2CoinPerkTimeDurationRemain -= dt;
-    }
-    if (Utilities::currentHopperState == HopperStateNone) {
-        PlayAura("PerkEffectHidden");
-        return;
-    }
-    Utilities::lastPerkTimeDurationRemain -= dt;
-    if (Utilities::lastPerkTimeDurationRemain <= 0) {
-        PlayAura("PerkEffectHidden");
-        Utilities::lastPerkTimeDurationRemain = 0;
-        Utilities::currentHopperState = HopperStateNone;
-    } else if (Utilities::lastPerkTimeDurationRemain <= kAuraBlinkSeconds) {
-        PlayAura(Utilities::currentHopperState == HopperStateDefence ? "DefenceEffectBlink" : "MagnetEffectBlink");
-    }
+    if (const char* aura = perks::ProcessPerksEffectDuration(rv::Time::DeltaTime())) PlayAura(aura);
 }
 
 void HopperController::UpdateShadow() {

@@ -16,6 +16,7 @@
 #include "game/core/Utilities.h"
 #include "game/play/CoinController.h"
 #include "game/play/PerkController.h"
+#include "game/play/PerkEffects.h"
 #include "game/ferry/BubbleScript.h"
 #include "game/ferry/FerryGameScript.h"
 
@@ -195,25 +196,7 @@ void FerryController::PlayAura(const char* state) {
 }
 
 void FerryController::ProcessPerksEffectDuration() {
-    const float dt = rv::Time::DeltaTime();
-    if (Utilities::x2CoinPerkTimeDurationRemain <= 0) {
-        Utilities::x2CoinPerkTimeDurationRemain = 0;
-        Utilities::isCoinX2 = false;
-    } else {
-        Utilities::x2CoinPerkTimeDurationRemain -= dt;
-    }
-    if (Utilities::currentHopperState == HopperStateNone) {
-        PlayAura("PerkEffectHidden");
-        return;
-    }
-    Utilities::lastPerkTimeDurationRemain -= dt;
-    if (Utilities::lastPerkTimeDurationRemain <= 0) {
-        PlayAura("PerkEffectHidden");
-        Utilities::lastPerkTimeDurationRemain = 0;
-        Utilities::currentHopperState = HopperStateNone;
-    } else if (Utilities::lastPerkTimeDurationRemain <= kAuraBlinkSeconds) {
-        PlayAura(Utilities::currentHopperState == HopperStateDefence ? "DefenceEffectBlink" : "MagnetEffectBlink");
-    }
+    if (const char* aura = perks::ProcessPerksEffectDuration(rv::Time::DeltaTime())) PlayAura(aura);
 }
 
 // --- Contacts -------------------------------------------------------------------------------------
@@ -264,34 +247,11 @@ void FerryController::OnTriggerEnter2D(rv::Collider2D& other) {
         TakeCoin(go);
         return;
     }
-    auto* perk = go.GetComponent<PerkController>();
-    if (!perk) return;
-    const char* sound = nullptr;
-    switch (perk->perkType) {
-    case PerkTypeMagnet:
-        PlayAura("MagnetEffectIdle");
-        Utilities::lastPerkTimeDurationRemain = magnetEffectDuration;
-        Utilities::currentHopperState = HopperStateMagnet;
-        sound = "powerUp";
-        break;
-    case PerkTypeDefence:
-        PlayAura("DefenceEffectIdle");
-        Utilities::lastPerkTimeDurationRemain = defenceEffectDuration;
-        Utilities::currentHopperState = HopperStateDefence;
-        sound = "powerUp";
-        break;
-    case PerkTypeX2:
-        Utilities::x2CoinPerkTimeDurationRemain = x2EffectDuration;
-        Utilities::isCoinX2 = true;
-        sound = "powerUp2";
-        break;
-    default:
-        return;  // a perk of no kind stays where it is
+    if (auto* perk = go.GetComponent<PerkController>()) {
+        bool taken = false;
+        if (const char* aura = perks::TakePerk(go, perk->perkType, {magnetEffectDuration, defenceEffectDuration, x2EffectDuration}, taken))
+            PlayAura(aura);
     }
-    MusicBox::PlaySound(sound, 0, 0.2f);
-    Utilities::DoHaptic(HapticKindSuccess);
-    Utilities::perks.Remove(go);
-    go.world().Destroy(go);
 }
 
 // --- Skin -----------------------------------------------------------------------------------------

@@ -44,8 +44,6 @@ public:
     static constexpr float kBreezeMinDistance = 0.35f;
     /// The ferry's pivot rides this far above the water surface.
     static constexpr float kWaterOffset = 0.28f;
-    /// The perk aura blinks in the last seconds of Magnet or Defence.
-    static constexpr float kAuraBlinkSeconds = 2.5f;
     /// Ray hits looked through for the water.
     static constexpr int kMaxRayHits = 10;
 
