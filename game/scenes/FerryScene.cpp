@@ -12,6 +12,7 @@
 #include "engine/physics/SoftBody2D.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Texture.h"
 #include "game/audio/MusicBox.h"
 #include "game/core/Constants.h"
 #include "game/core/Utilities.h"
@@ -335,6 +336,13 @@ void FerryScene::Build(World& w) {
         sr->sortingOrder = 0;
     }
     driver.obstacleGameObject = &BuildBubble(w, templates);
+
+    // The deep water under the wave stretches: what falls past the ferry sinks out of sight.
+    GameObject& deep = w.CreateObject("DeepSea");
+    const float waveBottom = FerryGameScript::GetWavePosition().y - kWaveSize.y / 2 + 0.1f;
+    deep.transform().SetPosition({Utilities::GetScreenSize().x / 2, waveBottom, 0});
+    Draw(deep, Sprite::CreateSized(Texture::Solid(2, 2, 0x176DA3FF), {80, waveBottom + 2}, {}, kTopCentre),
+         SortingLayer::Midground, 2);
 
     GameObject& newscore = w.CreateObject("NewScore");
     Draw(newscore, kDriveArt.Sized("newBest", {2.0f, 1.2f}, kCentre, 0xFFD23FFF), SortingLayer::Midground, 5);
