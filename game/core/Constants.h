@@ -66,6 +66,14 @@ struct Constants {
     /// How the next gift time is written: two-digit month, day, 24-hour hour, minute, second and a
     /// four-digit year, English separators.
     static constexpr const char* kGiftTimeFormat = "MM/dd/yyyy HH:mm:ss";
+
+    // --- Back key -------------------------------------------------------------------------------
+    /// Who takes the back key (Esc) first: the leaderboard screen, then a message, then the shop,
+    /// then the scene's own screen.
+    static constexpr int kBackKeyLayerLeaderboard = 40;
+    static constexpr int kBackKeyLayerMessage = 30;
+    static constexpr int kBackKeyLayerShop = 20;
+    static constexpr int kBackKeyLayerScene = 0;
 };
 
 }  // namespace rovanta

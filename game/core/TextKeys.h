@@ -26,6 +26,10 @@ struct TextKeys {
     static constexpr const char* kFerryTutorialIntro = "ferry_tutorial_intro_text_key";
     static constexpr const char* kFerryTutorialSwipe = "ferry_tutorial_swipe_left_right_text_key";
     static constexpr const char* kFerryTutorialFinal = "ferry_tutorial_swipe_final_text_key";
+    /// The same steps on the desktop, where the keys and the mouse play.
+    static constexpr const char* kDriveTutorialKeysUp = "drive_tutorial_keys_up_text_key";
+    static constexpr const char* kDriveTutorialKeysDown = "drive_tutorial_keys_down_text_key";
+    static constexpr const char* kFerryTutorialMouse = "ferry_tutorial_mouse_left_right_text_key";
     /// The tutorial's button on every step but the last, and on the last.
     static constexpr const char* kTutorialButtonNext = "tutorial_button_next_key";
     static constexpr const char* kTutorialButtonFinal = "tutorial_button_final_key";
@@ -84,6 +88,7 @@ struct TextKeys {
         kBestScore, kNewBest, kPause, kReplayButton,
         kDriveTutorialIntro, kDriveTutorialSwipeUp, kDriveTutorialSwipeDown, kDriveTutorialFinal,
         kFerryTutorialIntro, kFerryTutorialSwipe, kFerryTutorialFinal, kTutorialButtonNext, kTutorialButtonFinal,
+        kDriveTutorialKeysUp, kDriveTutorialKeysDown, kFerryTutorialMouse,
         kDriveTitle, kFerryTitle, kShopTitle, kLeaderboardTitle, kGiftButtonTitle, kUseHeadphones,
         kWelcomeDescription, kWelcomeButton, kLeaderboardFailed,
         kOkButton,

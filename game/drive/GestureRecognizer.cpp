@@ -1,5 +1,6 @@
 #include "game/drive/GestureRecognizer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Time.h"
@@ -9,7 +10,46 @@ namespace rovanta {
 using rv::Input;
 using rv::TouchPhase;
 
-GestureRecognizer::SwipeDirection GestureRecognizer::SwipeUpdate() { return SwipeUpdate(Input::Touches()); }
+GestureRecognizer::SwipeDirection GestureRecognizer::SwipeUpdate() {
+    rv::Touch mouse;
+    if (!MouseTouch(mouse)) return SwipeUpdate(Input::Touches());
+    std::vector<rv::Touch> touches = Input::Touches();
+    touches.push_back(mouse);
+    return SwipeUpdate(touches);
+}
+
+bool GestureRecognizer::MouseTouch(rv::Touch& out) {
+    if (Input::MouseAsTouch()) return false;
+    const float dt = std::max(rv::Time::UnscaledDeltaTime(), 1.0f / 240.0f);
+    const rv::Vec2 pos = Input::MousePosition();
+    out.fingerId = kMouseFingerId;
+    if (Input::GetMouseButtonDown(0)) {
+        mouseHeld_ = true;
+        mousePos_ = pos;
+        mouseSinceChange_ = 0;
+        out.position = pos;
+        out.deltaTime = dt;
+        out.phase = TouchPhase::Began;
+        return true;
+    }
+    if (!mouseHeld_) return false;
+    mouseSinceChange_ += dt;
+    out.position = pos;
+    out.deltaPosition = pos - mousePos_;
+    // As a finger's: the time since the touch last moved, never less than a frame.
+    out.deltaTime = mouseSinceChange_;
+    if (!Input::GetMouseButton(0)) {
+        mouseHeld_ = false;
+        out.phase = TouchPhase::Ended;
+    } else if (pos != mousePos_) {
+        out.phase = TouchPhase::Moved;
+        mouseSinceChange_ = 0;
+    } else {
+        out.phase = TouchPhase::Stationary;
+    }
+    mousePos_ = pos;
+    return true;
+}
 
 GestureRecognizer::SwipeDirection GestureRecognizer::SwipeUpdate(const std::vector<rv::Touch>& touches) {
     SwipeDirection result = SwipeDirectionNone;

@@ -23,7 +23,8 @@ public:
     /// Minimum speed of one finger step to count as a swipe, screen pixels per second.
     float SWIPE_VELOCITY = 300;
 
-    /// Call once a frame: walks the frame's touches and returns the last swipe check's result.
+    /// Call once a frame: walks the frame's touches and returns the last swipe check's result. On
+    /// the desktop a drag with the left mouse button swipes as a finger does.
     SwipeDirection SwipeUpdate();
     /// The same for a given list of touches (the platform's order).
     SwipeDirection SwipeUpdate(const std::vector<rv::Touch>& touches);
@@ -46,6 +47,15 @@ protected:
 
 private:
     SwipeDirection checkSwipe();
+    /// The mouse as one more touch while its left button is held (when it is not already finger 0);
+    /// false when it is not down and did not just lift.
+    bool MouseTouch(rv::Touch& out);
+
+    /// Finger id of the mouse's touch, clear of the platform's fingers.
+    static constexpr int kMouseFingerId = -1;
+    bool mouseHeld_ = false;
+    rv::Vec2 mousePos_{};
+    float mouseSinceChange_ = 0;
 };
 
 }  // namespace rovanta

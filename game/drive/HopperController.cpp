@@ -133,8 +133,9 @@ void HopperController::Update() {
         up = s == SwipeDirectionUp;
         down = s == SwipeDirectionDown;
     } else {
-        up = UpPressed();
-        down = DownPressed();
+        // The keys, or a drag of the mouse as a finger would swipe.
+        up = UpPressed() || s == SwipeDirectionUp;
+        down = DownPressed() || s == SwipeDirectionDown;
     }
     const float dt = rv::Time::DeltaTime();
     divingTimeleft -= dt;

@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Sprite.h"
 #include "engine/store/PrefsStore.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -199,6 +200,29 @@ void RetryCanvasController::OnHomeButtonTapped() {
     rv::Time::SetTimeScale(1);
 }
 
+void RetryCanvasController::OnGameOverHomeButtonTapped() { rv::Time::SetTimeScale(1); }
+
+bool RetryCanvasController::OnBackKey() {
+    switch (Utilities::currentGameState) {
+        case GameStateInGame:
+            if (Utilities::currentTutorialState != TutorialStateNone) return false;
+            OnPauseButtonTapped();
+            return true;
+        case GameStatePaused:
+            OnContinueButtonTapped();
+            return true;
+        case GameStateGameOver:
+            if (rv::GameObject* back = backButton.Get())
+                if (auto* b = back->GetComponent<rv::Button>(); b && IsActivePanel(retryPanel.Get())) {
+                    b->onClick.Invoke();
+                    return true;
+                }
+            return false;
+        default:
+            return false;
+    }
+}
+
 void RetryCanvasController::OnSoundButtonTapped() {
     Log("game_sound_button_tap");
     MusicBox::MuteSound(!MusicBox::isMuted());
@@ -304,6 +328,8 @@ void RetryCanvasController::OnTutorialOkButtonTap() { GoToNextTutorialState(); }
 
 void RetryCanvasController::GoToNextTutorialState() {
     DeactivateTutorialObjects();
+    // The steps that teach the controls speak of swipes on a phone, of keys and the mouse on the desktop.
+    const bool phone = rv::Input::IsMobilePlatform();
     auto step = [this](TutorialState next, const char* textKey, const rv::Handle<rv::GameObject>& demo) {
         Utilities::currentTutorialState = next;
         UpdateTutorialTextWithAnimation(Utilities::LocalizedString(textKey));
@@ -311,10 +337,12 @@ void RetryCanvasController::GoToNextTutorialState() {
     };
     switch (Utilities::currentTutorialState) {
         case TutorialStateDriveIntroMessage:
-            step(TutorialStateDriveSwipeUpMessage, TextKeys::kDriveTutorialSwipeUp, swipeUpAnimation);
+            step(TutorialStateDriveSwipeUpMessage, phone ? TextKeys::kDriveTutorialSwipeUp : TextKeys::kDriveTutorialKeysUp,
+                 swipeUpAnimation);
             break;
         case TutorialStateDriveSwipeUpMessage:
-            step(TutorialStateDriveSwipeDownMessage, TextKeys::kDriveTutorialSwipeDown, swipeDownAnimation);
+            step(TutorialStateDriveSwipeDownMessage,
+                 phone ? TextKeys::kDriveTutorialSwipeDown : TextKeys::kDriveTutorialKeysDown, swipeDownAnimation);
             break;
         case TutorialStateDriveSwipeDownMessage:
             step(TutorialStateDriveFinalMessage, TextKeys::kDriveTutorialFinal, perksAnimation);
@@ -324,7 +352,8 @@ void RetryCanvasController::GoToNextTutorialState() {
             FinishTutorial(Constants::IsShowedDriveTutorialKey);
             break;
         case TutorialStateFerryIntroMessage:
-            step(TutorialStateFerrySwipeMessage, TextKeys::kFerryTutorialSwipe, ferryFingerSwipeAnimation);
+            step(TutorialStateFerrySwipeMessage, phone ? TextKeys::kFerryTutorialSwipe : TextKeys::kFerryTutorialMouse,
+                 ferryFingerSwipeAnimation);
             break;
         case TutorialStateFerrySwipeMessage:
             step(TutorialStateFerryFinalMessage, TextKeys::kFerryTutorialFinal, tutorialShopAnimation);
@@ -393,6 +422,13 @@ void RetryCanvasController::Start() {
 }
 
 void RetryCanvasController::Update() {
+    // P on a keyboard pauses a run, and continues it again.
+    if (rv::Input::GetKeyDown(rv::Key::P)) {
+        if (Utilities::currentGameState == GameStateInGame && Utilities::currentTutorialState == TutorialStateNone)
+            OnPauseButtonTapped();
+        else if (Utilities::currentGameState == GameStatePaused)
+            OnContinueButtonTapped();
+    }
     SetLocalizedText(replayButtonText.Get(), TextKeys::kReplayButton);
     SetLocalizedText(pauseText.Get(), TextKeys::kPause);
     SetLocalizedText(newBestText.Get(), TextKeys::kNewBest);

@@ -110,7 +110,14 @@ public:
     // --- Buttons ----------------------------------------------------------------------------------
     void OnPauseButtonTapped();
     void OnContinueButtonTapped();
+    /// The pause panel's home button: logs its tap and restores the time scale.
     void OnHomeButtonTapped();
+    /// The game-over panel's home button: restores the time scale; it has no event of its own.
+    void OnGameOverHomeButtonTapped();
+    /// The back key (Esc): in a run it pauses as the pause button does, on the pause panel it
+    /// continues, over the game-over panel it goes home as that panel's home button does. True when
+    /// it acted; during a tutorial step it does nothing.
+    bool OnBackKey();
     void OnSoundButtonTapped();
     void OnReplayButtonTapped();
     void OnShopButtonTapped();

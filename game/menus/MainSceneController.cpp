@@ -334,6 +334,18 @@ void MainSceneController::OnWelcomeButtonTap() {
     DismissSettingsMenuIfneeded();
 }
 
+bool MainSceneController::OnBackKey() {
+    if (const CanvasGroup* g = GroupOf(welcomePanel); g && g->interactable) {
+        OnWelcomeMessageButtonTap();
+        return true;
+    }
+    if (isSettingsShowing) {
+        DismissSettingsMenuIfneeded();
+        return true;
+    }
+    return false;
+}
+
 // --- Hint and welcome ---------------------------------------------------------------------------------------
 
 void MainSceneController::ShowUseHeadphonesPanelAndWelcomeIfNeeded() {

@@ -123,6 +123,8 @@ public:
     void ShowGiftPrizeNoticeIfNeeded();
     /// Folds the settings items away (also when they are already folded).
     void DismissSettingsMenuIfneeded();
+    /// The back key: closes the welcome panel or the settings when one is open; true when it did.
+    bool OnBackKey();
 
 private:
     void SetCaption(const rv::Handle<rv::Label>& label, const char* key, bool rtl);

@@ -229,6 +229,8 @@ void BuildSky(World& w, DriveGameController& driver) {
     townMover.isFixedY = true;
     townMover.alignWithHorizon = true;
     townMover.isDowntownBackground = true;
+    // The skyline stops with the road when the hopper crashes.
+    townMover.isStopMovingOnGameOver = true;
     driver.downtownGO = &town;
 
     std::vector<SpritePtr> clouds;

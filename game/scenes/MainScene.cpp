@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/anim/Animator.h"
+#include "engine/input/BackKey.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -307,6 +308,8 @@ void MainScene::Build(World& w) {
     kit::AddProcessObjects(w);
     GameObject& ctlGO = w.CreateObject("MainSceneController");
     auto& ctl = ctlGO.AddComponent<MainSceneController>();
+    Handle<MainSceneController> menu = &ctl;
+    ctlGO.AddComponent<BackKeyHandler>().onBack = [menu] { return menu && menu->OnBackKey(); };
 
     GameObject& canvas = UiFactory::Canvas(w, "MainCanvas", 0, 0.5f);
     canvas.AddComponent<CanvasGroup>();

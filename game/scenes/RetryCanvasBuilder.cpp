@@ -4,6 +4,8 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
+#include "engine/input/BackKey.h"
+#include "engine/input/Input.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PointerEvents.h"
@@ -117,6 +119,26 @@ struct Stage {
     }
 };
 
+// A stage's pictures for one kind of device: the finger on a phone, the keys or the mouse on the
+// desktop. Chosen each time the stage is shown, so the demonstration matches the player's controls.
+class DevicePictures : public ComponentT<DevicePictures> {
+public:
+    Handle<GameObject> phonePicture, desktopPicture;
+    void OnEnable() override { Apply(); }
+    void Update() override { Apply(); }
+    void RemapReferences(const CloneMap& map) override {
+        phonePicture = map.Remap(phonePicture);
+        desktopPicture = map.Remap(desktopPicture);
+    }
+
+private:
+    void Apply() {
+        const bool phone = Input::IsMobilePlatform();
+        if (GameObject* p = phonePicture.Get(); p && p->activeSelf() != phone) p->SetActive(phone);
+        if (GameObject* d = desktopPicture.Get(); d && d->activeSelf() == phone) d->SetActive(!phone);
+    }
+};
+
 GameObject& NewStage(GameObject& area, const char* name) {
     GameObject& s = UiFactory::Rect(area, name, {0.5f, 0.5f}, {0, 0}, {900, 380});
     s.SetActive(false);
@@ -182,6 +204,18 @@ void BuildSwipe(GameObject& area, bool up, GameObject*& out) {
     swipe->Offset(0, {0, 0}).Offset(0.3f, {0, 0}).Offset(0.7f, {0, d}).Offset(1.8f, {0, d});
     swipe->Alpha(0, 0).Alpha(0.15f, 1).Alpha(0.8f, 1).Alpha(1.1f, 0).Alpha(1.8f, 0);
     Stage::Loop(finger, swipe, "TutorialSwipe");
+
+    // On the desktop the arrow key is pressed instead, as the hopper sets off.
+    Image& key = s.Add("Key", up ? "keyUp" : "keyDown", {375, 0}, {140, 150});
+    auto press = std::make_shared<AnimationClip>(1.8f, true);
+    press->Offset(0, {0, 0}).Offset(0.45f, {0, 0}).Offset(0.55f, {0, -12}).Offset(0.8f, {0, -12})
+        .Offset(0.9f, {0, 0}).Offset(1.8f, {0, 0});
+    press->Scale(0, {1, 1}).Scale(0.45f, {1, 1}).Scale(0.55f, {1.04f, 0.92f}).Scale(0.8f, {1.04f, 0.92f})
+        .Scale(0.9f, {1, 1}).Scale(1.8f, {1, 1});
+    Stage::Loop(key, press, "TutorialKeyPress");
+    auto& device = root.AddComponent<DevicePictures>();
+    device.phonePicture = &finger.gameObject();
+    device.desktopPicture = &key.gameObject();
     out = &root;
 }
 
@@ -248,6 +282,12 @@ void BuildFerrySwipe(GameObject& area, GameObject*& out) {
     glow->Alpha(0, 0.25f).Alpha(0.6f, 0.7f).Alpha(1.2f, 0.25f);
     Stage::Loop(arrows, glow, "TutorialArrowsGlow");
     arrows.gameObject().SetSiblingIndex(finger.gameObject().SiblingIndex());
+    // On the desktop the mouse, its button held, drags the ferry along.
+    Image& mouse = s.Add("Mouse", "mouse", {0, 80}, {120, 146});
+    Stage::Loop(mouse, drag, "TutorialDrag");
+    auto& device = root.AddComponent<DevicePictures>();
+    device.phonePicture = &finger.gameObject();
+    device.desktopPicture = &mouse.gameObject();
     out = &root;
 }
 
@@ -287,14 +327,19 @@ RetryCanvasController& BuildRetryCanvas(World& world, LevelChanger& levelChanger
     if (!shopCanvas) shopCanvas = &BuildShopCanvas(world, canvas, levelChanger).gameObject();
     ctl.shopCanvas = shopCanvas;
 
-    // A home button: logs its tap and restores the time scale, then returns to the menu.
-    auto home = [&](Button& b) {
+    // The back key (Esc on the desktop) pauses a run, continues a paused one, and goes home from the
+    // game-over panel.
+    canvas.AddComponent<BackKeyHandler>().onBack = [h] { return h && h->OnBackKey(); };
+
+    // A home button: restores the time scale (the pause panel's also logs its tap), then returns to
+    // the menu.
+    auto home = [&](Button& b, void (RetryCanvasController::*tapped)()) {
         auto& back = b.gameObject().AddComponent<BackButtonController>();
         back.backSceneName = Constants::MainScene;
         back.levelChanger = &changerGO;
         Handle<BackButtonController> bh = &back;
-        b.onClick.AddListener([h, bh] {
-            if (h) h->OnHomeButtonTapped();
+        b.onClick.AddListener([h, bh, tapped] {
+            if (h) (h.Get()->*tapped)();
             if (bh) bh->OnBackButtonTap();
         });
     };
@@ -322,7 +367,7 @@ RetryCanvasController& BuildRetryCanvas(World& world, LevelChanger& levelChanger
     ctl.backgroundImage = &retryDim.gameObject();
     Button& back = RoundButton(retry, "BackButton", "homeIcon", {0, 1}, {110, -110}, kSmallButton);
     PointerPress(back, ctl);
-    home(back);
+    home(back, &RetryCanvasController::OnGameOverHomeButtonTapped);
     ctl.backButton = &back.gameObject();
 
     GameObject& dash = UiFactory::Rect(retry, "DashboardPanel", {0.5f, 0.5f}, {0, 50}, {900, 560});
@@ -421,7 +466,7 @@ RetryCanvasController& BuildRetryCanvas(World& world, LevelChanger& levelChanger
     ctl.pauseText = &Caption(pausePanel, "PauseText", 110, {0.5f, 0.5f}, {0, 250}, {900, 160}, look::kCloud);
     Button& homeB = RoundButton(pausePanel, "HomeButton", "homeIcon", {0.5f, 0.5f}, {-330, -40}, kPauseButton);
     TapPress(homeB, ctl);
-    home(homeB);
+    home(homeB, &RetryCanvasController::OnHomeButtonTapped);
     ctl.homeButton = &homeB.gameObject();
     Button& cont = RoundButton(pausePanel, "ContinueButton", "playIcon", {0.5f, 0.5f}, {0, -40}, kContinueButton);
     TapPress(cont, ctl);

@@ -4,11 +4,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/input/BackKey.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PressScale.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ToggleGroup.h"
 #include "engine/ui/UiFactory.h"
+#include "game/core/Constants.h"
 #include "game/core/Utilities.h"
 #include "game/widgets/LevelChanger.h"
 #include "game/widgets/LocalizedText.h"
@@ -285,6 +287,21 @@ ShopCanvasController& BuildShopCanvas(World& world, GameObject& mainCanvas, Leve
     // --- Top row: back, title, balance -------------------------------------------------------------
     Button& back = RoundButton(canvas, "BackButton", "backIcon", {0, 1}, {110, kTopRowY}, 140, ctl);
     kit::Bind(back.onClick, ctl, &Ctl::OnBackButton);
+    // The back key closes the help message when it is up, else the shop (the canvas is inactive
+    // while the shop is closed, so the key then goes to the screen beneath).
+    Handle<Ctl> shop = &ctl;
+    auto& backKey = canvas.AddComponent<BackKeyHandler>();
+    backKey.layer = Constants::kBackKeyLayerShop;
+    backKey.onBack = [shop] {
+        if (!shop) return false;
+        const GameObject* help = shop->helpPanel.Get();
+        const CanvasGroup* g = help ? help->GetComponent<CanvasGroup>() : nullptr;
+        if (g && g->interactable)
+            shop->OnHelpOkButtonTap();
+        else
+            shop->OnBackButton();
+        return true;
+    };
     Label* titleShadow = &Caption(canvas, "TitleShadow", 96, {0.5f, 1}, {0, kTopRowY - 8}, kTitleSize,
                                   look::kInk.WithAlpha(0.25f));
     Label& title = Caption(canvas, "TitleText", 96, {0.5f, 1}, {0, kTopRowY}, kTitleSize, look::kCloud);

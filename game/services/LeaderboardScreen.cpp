@@ -2,12 +2,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/input/BackKey.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiBind.h"
+#include "game/core/Constants.h"
 #include "game/core/Palette.h"
 #include "game/core/TextKeys.h"
 #include "game/core/Utilities.h"
@@ -81,6 +83,15 @@ LeaderboardScreen& LeaderboardScreen::Open(rv::World& world) {
     auto& button = close.AddComponent<rv::Button>();
     screen.closeLabel = &AddLabel(world, "Text", close, "", 48, {0, 0}, {280, 90});
     rv::Bind(button.onClick, screen, &LeaderboardScreen::Close);
+    // The back key closes the screen before anything beneath it.
+    auto& backKey = root.AddComponent<rv::BackKeyHandler>();
+    backKey.layer = Constants::kBackKeyLayerLeaderboard;
+    rv::Handle<LeaderboardScreen> self = &screen;
+    backKey.onBack = [self] {
+        if (!self) return false;
+        self->Close();
+        return true;
+    };
 
     screen.Refresh();
     gOpen = &screen;

@@ -1,11 +1,13 @@
 #include "game/widgets/MessageCanvasController.h"
 
+#include "engine/input/BackKey.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PressScale.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiBind.h"
 #include "engine/ui/UiFactory.h"
+#include "game/core/Constants.h"
 #include "game/core/TextKeys.h"
 #include "game/core/Utilities.h"
 #include "game/widgets/ScreenLook.h"
@@ -45,6 +47,16 @@ MessageCanvasController& MessageCanvasController::AddToCanvas(rv::GameObject& pa
     self.messageText = &message;
     self.okButtonText = &caption;
     rv::Bind(ok.onClick, self, &MessageCanvasController::OnOkButtonTap);
+    // The back key closes the message while it is up, as its OK button does.
+    auto& backKey = panel.AddComponent<rv::BackKeyHandler>();
+    backKey.layer = Constants::kBackKeyLayerMessage;
+    rv::Handle<rv::CanvasGroup> group = panel.GetComponent<rv::CanvasGroup>();
+    rv::Handle<MessageCanvasController> h = &self;
+    backKey.onBack = [group, h] {
+        if (!group || !h || !group->interactable) return false;
+        h->OnOkButtonTap();
+        return true;
+    };
     return self;
 }
 

@@ -363,6 +363,9 @@ class DriveRun : public DriveSceneTest {};
 TEST_F(DriveRun, AGameOverStoresTheBestOnceHidesTheLabelAndCountsTheRun) {
     StartScene();
     SetScore(7);
+    const float townStart = driver().downtownGO->transform().position().x;
+    Frames(5);
+    ASSERT_NE(driver().downtownGO->transform().position().x, townStart);  // it scrolls with the road
     driver().newscoreGO->SetActive(true);
     Utilities::currentGameState = GameStateGameOver;
     Frames(3);
@@ -370,10 +373,12 @@ TEST_F(DriveRun, AGameOverStoresTheBestOnceHidesTheLabelAndCountsTheRun) {
     EXPECT_EQ(Utilities::GetBestLocalScore(), 7);
     EXPECT_EQ(DriveGameController::runsEnded, 1);
     EXPECT_EQ(DriveGameController::bestScoreOfProcess, 7);
-    // The course stands still while the run is over.
+    // The course stands still while the run is over, and the skyline with it.
     const float x = driver().obstacles.front()->transform().position().x;
+    const float townX = driver().downtownGO->transform().position().x;
     Frames(10);
     EXPECT_FLOAT_EQ(driver().obstacles.front()->transform().position().x, x);
+    EXPECT_FLOAT_EQ(driver().downtownGO->transform().position().x, townX);
 }
 
 TEST_F(DriveRun, EachRunWearsTheChosenSkinOrARandomOwnedOne) {
@@ -383,11 +388,23 @@ TEST_F(DriveRun, EachRunWearsTheChosenSkinOrARandomOwnedOne) {
     Frames(1);
     EXPECT_EQ(hopper().bodyGO->GetComponent<rv::SpriteRenderer>()->sprite->name(),
               "Drive Scene/Skins/lagoon_skin_key/body");
+    // With several skins owned, a random one is drawn per run: never one the player lacks, never the
+    // same twice running, and over some runs more than one.
+    Utilities::PurchaseInShop("sunset_skin_key");
+    Utilities::PurchaseInShop("lagoon_skin_key");
     Utilities::UpdateRandomSkinState(true);
-    Utilities::currentGameState = GameStateNewGame;
-    Frames(1);
-    EXPECT_TRUE(Utilities::IsPurchasedItemWithKey(hopper().skinToLoad) || hopper().skinToLoad == "default_skin_key")
-        << hopper().skinToLoad;
+    std::set<std::string> worn;
+    std::string last;
+    for (int run = 0; run < 8; ++run) {
+        Utilities::currentGameState = GameStateNewGame;
+        Frames(1);
+        const std::string& skin = hopper().skinToLoad;
+        EXPECT_TRUE(skin == "default_skin_key" || Utilities::IsPurchasedItemWithKey(skin)) << skin;
+        EXPECT_NE(skin, last);
+        last = skin;
+        worn.insert(skin);
+    }
+    EXPECT_GE(worn.size(), 2u);
 }
 
 }  // namespace

@@ -258,6 +258,41 @@ TEST_F(Hopper, TheAliasKeysAndThePhoneSwipesJump) {
     world->Step(kFrame);
 }
 
+TEST_F(Hopper, OnTheDesktopAMouseDragSwipesAsAFingerDoes) {
+    auto drag = [this](rv::Vec2 from, rv::Vec2 to) {
+        rv::Input::BeginFrame(kFrame);
+        rv::Input::MouseButton(0, true, from);
+        world->Step(kFrame);
+        rv::Input::BeginFrame(kFrame);
+        rv::Input::MouseMove(to);  // a fast stroke: 60 pixels in a frame
+        world->Step(kFrame);
+        rv::Input::BeginFrame(kFrame);
+        rv::Input::MouseButton(0, false, to);
+        world->Step(kFrame);
+    };
+    ASSERT_FALSE(rv::Input::MouseAsTouch());
+    drag({600, 200}, {600, 260});
+    EXPECT_EQ(hopper().jumpingType, JumpingTypeJump);
+    UntilLanded();
+    Frames(15);
+    drag({600, 260}, {600, 200});
+    EXPECT_TRUE(hopper().isDiving);
+    Seconds(1.5f);
+    // A slow drag is no swipe, and a plain click does nothing either.
+    rv::Input::BeginFrame(kFrame);
+    rv::Input::MouseButton(0, true, {600, 200});
+    world->Step(kFrame);
+    for (int i = 1; i <= 30; ++i) {
+        rv::Input::BeginFrame(kFrame);
+        rv::Input::MouseMove({600, 200.0f + float(i)});  // 60 pixels a second
+        world->Step(kFrame);
+    }
+    rv::Input::BeginFrame(kFrame);
+    rv::Input::MouseButton(0, false, {600, 230});
+    world->Step(kFrame);
+    EXPECT_EQ(hopper().jumpingType, JumpingTypeNone);
+}
+
 TEST_F(Hopper, TheShadowFadesAndNarrowsAsTheHopperRises) {
     auto* shadow = hopper().hopperShadow->GetComponent<rv::SpriteRenderer>();
     EXPECT_NEAR(shadow->color.a, 0.4f, 1e-4);

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Image.h"
 #include "game/core/Constants.h"
 #include "game/core/TextKeys.h"
@@ -234,8 +235,8 @@ TEST_F(RetryCanvasTest, TheDriveTutorialWalksFourStepsStoresItsFlagAndStartsANor
         const std::string& caption;
     };
     const Step steps[] = {
-        {TutorialStateDriveSwipeUpMessage, "SwipeUpAnimation", TextKeys::kDriveTutorialSwipeUp, next},
-        {TutorialStateDriveSwipeDownMessage, "SwipeDownAnimation", TextKeys::kDriveTutorialSwipeDown, next},
+        {TutorialStateDriveSwipeUpMessage, "SwipeUpAnimation", TextKeys::kDriveTutorialKeysUp, next},
+        {TutorialStateDriveSwipeDownMessage, "SwipeDownAnimation", TextKeys::kDriveTutorialKeysDown, next},
         {TutorialStateDriveFinalMessage, "PerksAnimation", TextKeys::kDriveTutorialFinal, final},
     };
     for (const Step& s : steps) {
@@ -298,8 +299,88 @@ TEST_F(RetryCanvasTest, TwoOkTapsWithinAFewFramesAdvanceTwoStepsAndShowTheLaterT
     EXPECT_EQ(Utilities::currentTutorialState, TutorialStateDriveSwipeDownMessage);
     Seconds(0.7f);
     EXPECT_EQ(TextOf("RetryCanvas/TutorialPanel/Card/DescriptionText"),
-              Utilities::LocalizedString(TextKeys::kDriveTutorialSwipeDown));
+              Utilities::LocalizedString(TextKeys::kDriveTutorialKeysDown));
     EXPECT_FLOAT_EQ(Object("RetryCanvas/TutorialPanel/Card/DescriptionText").GetComponent<Label>()->color.a, 1);
+}
+
+TEST_F(RetryCanvasTest, TheControlStepsTeachSwipesOnAPhoneAndKeysOrTheMouseOnTheDesktop) {
+    struct Case {
+        GameMode mode;
+        RuntimePlatform platform;
+        const char* demo;
+        const char* text;
+        const char* picture;  // shown; the other of finger and keys or mouse is hidden
+        const char* hidden;
+    };
+    const Case cases[] = {
+        {GameModeDrive, RuntimePlatform::Desktop, "SwipeUpAnimation", TextKeys::kDriveTutorialKeysUp, "Key", "Finger"},
+        {GameModeDrive, RuntimePlatform::Android, "SwipeUpAnimation", TextKeys::kDriveTutorialSwipeUp, "Finger", "Key"},
+        {GameModeFerry, RuntimePlatform::Desktop, "FerryFingerSwipeAnimation", TextKeys::kFerryTutorialMouse, "Mouse",
+         "Finger"},
+        {GameModeFerry, RuntimePlatform::IOS, "FerryFingerSwipeAnimation", TextKeys::kFerryTutorialSwipe, "Finger",
+         "Mouse"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.demo) + " on " + Input::PlatformName(c.platform));
+        Input::SetPlatform(c.platform);
+        StartScene(c.mode, false);
+        DriverStartsRun();
+        Seconds(0.3f);
+        TapOn("RetryCanvas/TutorialPanel/Card/OkButton");
+        Seconds(0.7f);
+        EXPECT_EQ(TextOf("RetryCanvas/TutorialPanel/Card/DescriptionText"), Utilities::LocalizedString(c.text));
+        const std::string stage = std::string("RetryCanvas/TutorialPanel/Card/DemoArea/") + c.demo + "/";
+        EXPECT_TRUE(Object((stage + c.picture).c_str()).activeInHierarchy());
+        EXPECT_FALSE(Object((stage + c.hidden).c_str()).activeSelf());
+    }
+}
+
+TEST_F(RetryCanvasTest, EscPausesARunAsThePauseButtonDoesContinuesAndGoesHomeFromGameOver) {
+    StartScene(GameModeDrive);
+    auto press = [this](Key k) {
+        Feed([k] { Input::KeyDown(k); });
+        Feed([k] { Input::KeyUp(k); });
+    };
+    press(Key::Escape);
+    EXPECT_EQ(Utilities::currentGameState, GameStatePaused);
+    EXPECT_EQ(Time::TimeScale(), 0);
+    Seconds(0.6f);
+    EXPECT_TRUE(Active("RetryCanvas/PausePanel"));
+    EXPECT_EQ(CountOf(Events(), "game_pause_button_tap"), 1);  // the pause button's own event
+    press(Key::Escape);  // the open pause panel closes: the run goes on
+    EXPECT_EQ(Utilities::currentGameState, GameStateInGame);
+    EXPECT_EQ(CountOf(Events(), "game_continue_button_tap"), 1);
+    Seconds(1);
+    press(Key::P);
+    EXPECT_EQ(Utilities::currentGameState, GameStatePaused);
+    press(Key::P);
+    EXPECT_EQ(Utilities::currentGameState, GameStateInGame);
+    press(Key::Back);  // the phone's back button is the same key
+    EXPECT_EQ(Utilities::currentGameState, GameStatePaused);
+    EXPECT_EQ(CountOf(Events(), "game_pause_button_tap"), 3);
+    TapOn("RetryCanvas/PausePanel/ContinueButton");
+    Seconds(1);
+
+    // Over the game-over panel the key goes home, as that panel's home button does (no event of its own).
+    GameOverFor(2.5f);
+    press(Key::Escape);
+    EXPECT_EQ(Time::TimeScale(), 1);
+    EXPECT_EQ(Object("LevelChanger").GetComponent<LevelChanger>()->lastSceneNameToSwitch, "MainScene");
+    EXPECT_EQ(CountOf(Events(), "game_home_button_tap"), 0);
+}
+
+TEST_F(RetryCanvasTest, EscClosesTheShopOverTheGameOverPanelBeforeAnythingElse) {
+    Utilities::UpdateIsShowedMessage(Constants::IsShowedHelpFactMessageKey);  // no help over the shop
+    StartScene(GameModeDrive);
+    GameOverFor(2.5f);
+    TapOn("RetryCanvas/RetryPanel/DashboardPanel/ShopButton");
+    Seconds(0.9f);
+    ASSERT_TRUE(Object("ShopCanvas").activeSelf());
+    Feed([] { Input::KeyDown(Key::Escape); });
+    EXPECT_FALSE(Object("ShopCanvas").activeSelf());
+    EXPECT_TRUE(Active("RetryCanvas/RetryPanel"));
+    // The same press did not also go home.
+    EXPECT_TRUE(Object("LevelChanger").GetComponent<LevelChanger>()->lastSceneNameToSwitch.empty());
 }
 
 TEST_F(RetryCanvasTest, PausingDuringTheTutorialPausesOverItAndContinueReturnsToIt) {
