@@ -94,7 +94,8 @@ void LayoutGroup::Apply() {
         int i = 0;
         const bool byColumn = constraint == GridConstraint::FixedRows;
         ForLaidOutChildren(go, [&](RectTransform& rt) {
-            const int col = byColumn ? i / std::max(1, rows) : i % cols;
+            int col = byColumn ? i / std::max(1, rows) : i % cols;
+            if (rightToLeft) col = cols - 1 - col;
             const int row = byColumn ? i % std::max(1, rows) : i / cols;
             const float x = x0 + float(col) * (cellSize.x + spacing.x);
             const float y = y0 - float(row) * (cellSize.y + spacing.y) - cellSize.y;

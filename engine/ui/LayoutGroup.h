@@ -34,6 +34,8 @@ public:
     /// FixedRows).
     Vec2 cellSize{100, 100};
     GridConstraint constraint = GridConstraint::Flexible;
+    /// A grid's rows fill from the right (a language read right to left).
+    bool rightToLeft = false;
     int constraintCount = 1;
     /// Size the group's own rectangle to its content along x / y.
     bool fitWidth = false, fitHeight = false;

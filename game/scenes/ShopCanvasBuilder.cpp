@@ -78,14 +78,17 @@ public:
     void RemapReferences(const CloneMap& map) override { of = map.Remap(of); }
 };
 
-// A panel's header read right to left: its title, help button and toggle change sides (each element
-// mirrored about the centre of its parent), and change back for a language read left to right.
+// A panel read right to left: its title, help button and toggle change sides (each element mirrored
+// about the centre of its parent) and its grid fills from the right; all change back for a language
+// read left to right.
 class HeaderMirror : public ComponentT<HeaderMirror> {
 public:
     std::vector<Handle<RectTransform>> rects;
+    Handle<LayoutGroup> grid;
     void Update() override {
         if (IsRightToLeftLanguage() == mirrored_) return;
         mirrored_ = !mirrored_;
+        if (LayoutGroup* g = grid.Get()) g->rightToLeft = mirrored_;
         for (auto& h : rects) {
             RectTransform* r = h.Get();
             if (!r) continue;
@@ -97,6 +100,7 @@ public:
     }
     void RemapReferences(const CloneMap& map) override {
         for (auto& h : rects) h = map.Remap(h);
+        grid = map.Remap(grid);
     }
 
 private:
@@ -230,6 +234,7 @@ PanelParts Panel(GameObject& board, const char* name, Vec2 cell, void (Ctl::*onH
     grid->fitHeight = true;
     auto& mirror = panel.AddComponent<HeaderMirror>();
     mirror.rects = {&titleRect, help.gameObject().GetComponent<RectTransform>()};
+    mirror.grid = grid;
     return {&panel, &title, &scroll};
 }
 

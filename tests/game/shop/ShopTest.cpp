@@ -186,16 +186,18 @@ TEST_F(Shop, AFreshInstallationShowsEveryFactLockedAndOnlyTheDefaultSkinOwned) {
     EXPECT_FLOAT_EQ(LockAlpha(locked), 1);
 }
 
-TEST_F(Shop, InArabicThePanelHeadersChangeSides) {
+TEST_F(Shop, InArabicThePanelsReadFromTheRight) {
     SkipHelp();
     auto x = [&](const char* path) { return Centre(path).x; };
     OpenShop();
     EXPECT_LT(x("ShopCanvas/Board/DidYouKnowPanel/TitleText"), x("ShopCanvas/Board/DidYouKnowPanel/HelpButton"));
+    EXPECT_LT(x(kFirstFact), x(kSecondFact));
     TapOn("ShopCanvas/BackButton");
     Prefs::SetString(Constants::LastSelectedLanguageKey, "AR");
     Prefs::Save();
     OpenShop();
     EXPECT_GT(x("ShopCanvas/Board/DidYouKnowPanel/TitleText"), x("ShopCanvas/Board/DidYouKnowPanel/HelpButton"));
+    EXPECT_GT(x(kFirstFact), x(kSecondFact));  // the grid fills from the right
     TapOn("ShopCanvas/SkinsToggle");
     Seconds(0.5f);
     EXPECT_LT(x("ShopCanvas/Board/SkinsPanel/RandomSkinToggle"), x("ShopCanvas/Board/SkinsPanel/TitleText"));
