@@ -45,6 +45,12 @@ float DriveGameController::RenderedWidth(const rv::GameObject& go) {
     return sr ? sr->GetBounds().w : 0;
 }
 
+float DriveGameController::CourseEndX() const {
+    const rv::GameObject* last = obstacles.empty() ? nullptr : obstacles.back().Get();
+    if (!last) return 0;
+    return last->transform().position().x + RenderedWidth(*last) / 2;
+}
+
 int DriveGameController::CurrentScore() const {
     const RetryCanvas* c = retryCanvasController.Get();
     return c ? c->GetCurrentScore() : 0;
@@ -77,7 +83,8 @@ void DriveGameController::Update() {
             if (rv::GameObject* g = h.Get()) g->transform().Translate({-d, 0, 0});
         Utilities::coins.ForEach([d](rv::GameObject& g) { g.transform().Translate({-kCoinScrollFactor * d, 0, 0}); });
         Utilities::perks.ForEach([d](rv::GameObject& g) { g.transform().Translate({-kPerkScrollFactor * d, 0, 0}); });
-        if (obstacles.size() <= kMinCoursePieces) GenerateNextObstacle();
+        // A new group when few pieces remain, or when a view made wider would show the road's end.
+        if (obstacles.size() <= kMinCoursePieces || CourseEndX() < Utilities::GetScreenSize().x) GenerateNextObstacle();
         MoveNewScoreLabel(d);
         SpeedUpIfNeeded();
         if (Utilities::currentTutorialState == TutorialStateNone) {

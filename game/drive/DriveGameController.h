@@ -136,6 +136,8 @@ public:
 
     /// The score of the present run (0 without a screen).
     int CurrentScore() const;
+    /// The right end of the course (world x), 0 while it is empty.
+    float CourseEndX() const;
     /// Width of a piece's rendered bounds, world units.
     static float RenderedWidth(const rv::GameObject& go);
 

@@ -5,9 +5,16 @@
 
 namespace rovanta {
 
-void MainCameraController::Start() {
+void MainCameraController::Start() { Fit(); }
+
+void MainCameraController::Update() {
+    if (Utilities::GetScreenSize() != fittedView_) Fit();
+}
+
+void MainCameraController::Fit() {
+    fittedView_ = Utilities::GetScreenSize();
     const rv::Vec3 p = transform().position();
-    transform().SetPosition({Utilities::GetScreenSize().x / 2, p.y, p.z});
+    transform().SetPosition({fittedView_.x / 2, p.y, p.z});
 }
 
 }  // namespace rovanta

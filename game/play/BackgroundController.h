@@ -15,7 +15,13 @@ public:
     /// Scale (W, H − H ÷ 2.8): a 1 × 1 unit backdrop with its pivot at its top edge covers the upper
     /// 64 % of the view; placed at (W ÷ 2, H).
     void Start() override;
+    /// Fits again when the view changes shape (a resized window, a turned phone).
+    void Update() override;
     int ExecutionOrder() const override { return -100; }
+
+private:
+    void Fit();
+    rv::Vec2 fittedView_{};
 };
 
 }  // namespace rovanta

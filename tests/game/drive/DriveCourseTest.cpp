@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/core/Random.h"
+#include "engine/render/Camera.h"
 
 #include "tests/game/drive/DriveSceneFixture.h"
 
@@ -379,6 +380,33 @@ TEST_F(DriveRun, AGameOverStoresTheBestOnceHidesTheLabelAndCountsTheRun) {
     Frames(10);
     EXPECT_FLOAT_EQ(driver().obstacles.front()->transform().position().x, x);
     EXPECT_FLOAT_EQ(driver().downtownGO->transform().position().x, townX);
+}
+
+TEST_F(DriveRun, AResizeMidRunRefitsCameraBackdropAndCourse) {
+    StartScene();
+    Seconds(1);
+    auto* sky = world->Find("Sky");
+    ASSERT_NE(sky, nullptr);
+    // Narrower (a portrait phone), then wider than the course was laid for (a 32:9 monitor).
+    for (auto [w, h] : {std::pair{720, 1280}, std::pair{3840, 1080}, std::pair{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        rv::Screen::SetSize(w, h);
+        Frames(2);
+        const rv::Vec2 view = Utilities::GetScreenSize();
+        const rv::Camera* cam = rv::Camera::Main();
+        // The view's left edge is at x = 0 again, and the hopper in sight at its place.
+        EXPECT_FLOAT_EQ(cam->ScreenToWorldPoint({0, 0}).x, 0);
+        const float hx = hopperGO().transform().position().x;
+        EXPECT_FLOAT_EQ(hx, hopper().GetStartPosition().x);
+        EXPECT_GT(hx, 0);
+        EXPECT_LT(hx, view.x);
+        // The backdrop spans the whole width, and the road runs past the right edge: no bare band.
+        EXPECT_FLOAT_EQ(sky->transform().localScale().x, view.x);
+        EXPECT_FLOAT_EQ(sky->transform().position().x, view.x / 2);
+        EXPECT_GE(driver().CourseEndX(), view.x);
+        EXPECT_LE(driver().obstacles.front()->transform().position().x, 0);
+        EXPECT_EQ(Utilities::currentGameState, GameStateInGame);
+    }
 }
 
 TEST_F(DriveRun, EachRunWearsTheChosenSkinOrARandomOwnedOne) {
