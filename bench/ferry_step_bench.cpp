@@ -83,12 +83,13 @@ void BM_FerryPhysicsStepThreeBubbles(benchmark::State& state) {
     FerryWorld w;
     w.SettleThreeBubbles();
     rv::PhysicsWorld& physics = rv::PhysicsWorld::Get();
+    state.counters["bodies"] = double(physics.BodyCount());
     int steps = 0;
     for (auto _ : state) {
         physics.Step(kStep);
         physics.DispatchEvents();
         // The waves carry the bubbles off to the left in time: lay them out afresh now and then.
-        if (++steps == 300) {
+        if (++steps == 100) {
             state.PauseTiming();
             for (int i = 0; i < 30; ++i) w.Frame();
             w.SettleThreeBubbles();
@@ -96,8 +97,6 @@ void BM_FerryPhysicsStepThreeBubbles(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    state.counters["bodies"] = double(physics.BodyCount());
-    state.counters["bubbles"] = double(Utilities::bubbles.Count());
 }
 BENCHMARK(BM_FerryPhysicsStepThreeBubbles)->Unit(benchmark::kMicrosecond);
 

@@ -57,15 +57,20 @@ constexpr float kWaveSampleStep = 1.0f;
 // Each wave is drawn this much wider than it is laid.
 constexpr float kWaveOverlap = 1.006f;
 
-std::vector<Vec2> WaveOutline() {
-    std::vector<Vec2> points;
+// The wave's body as upright strips, one per step of the foam line: each strip is a small convex
+// piece, so a point of a bubble meets only the one or two under it (a single outline would be cut
+// into long slivers that every point near the surface has to be tested against).
+std::vector<std::vector<Vec2>> WaveStrips() {
+    std::vector<std::vector<Vec2>> strips;
     const float half = kWaveSize.x / 2;
     const float mid = (kWaveTroughY + kWaveCrestY) / 2, amp = (kWaveCrestY - kWaveTroughY) / 2;
-    for (float x = half; x >= -half - 1e-3f; x -= kWaveSampleStep)
-        points.push_back({x, mid - amp * std::cos(2 * kPi * (x + half) / kWavePeriod)});
-    points.push_back({-half, kWaveBottomY});
-    points.push_back({half, kWaveBottomY});
-    return points;
+    auto surface = [&](float x) { return mid - amp * std::cos(2 * kPi * (x + half) / kWavePeriod); };
+    const int steps = int(kWaveSize.x / kWaveSampleStep + 0.5f);
+    for (int i = 0; i < steps; ++i) {
+        const float x0 = -half + float(i) * kWaveSampleStep, x1 = x0 + kWaveSampleStep;
+        strips.push_back({{x0, kWaveBottomY}, {x1, kWaveBottomY}, {x1, surface(x1)}, {x0, surface(x0)}});
+    }
+    return strips;
 }
 
 GameObject& BuildWave(World& w, GameObject& templates) {
@@ -80,7 +85,7 @@ GameObject& BuildWave(World& w, GameObject& templates) {
     shown.transform().SetLocalScale({kWaveOverlap, 1, 1});
     Draw(shown, drawing, SortingLayer::Midground, 2);
     wave.AddComponent<Rigidbody2D>(RigidbodyType2D::Kinematic);
-    wave.AddComponent<PolygonCollider2D>(WaveOutline()).SetFriction(0.6f);
+    for (std::vector<Vec2>& strip : WaveStrips()) wave.AddComponent<PolygonCollider2D>(std::move(strip)).SetFriction(0.6f);
     return wave;
 }
 
