@@ -12,6 +12,8 @@ bash scripts/setup.sh lintian
 jobs=${JOBS:-$(nproc)}
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"
+# Taken afresh from the build being packaged.
+rm -rf build-release/packaging/screenshots
 cmake --build --preset release -j "$jobs" --target screenshots >/dev/null
 
 out=build-release/package
@@ -27,6 +29,7 @@ dpkg-deb -x "$deb" "$tmp"
 desktop-file-validate "$tmp"/usr/share/applications/*.desktop
 appstreamcli validate --no-net "$tmp"/usr/share/metainfo/*.metainfo.xml
 
+rm -rf dist/screenshots
 mkdir -p dist/screenshots
 cp "$deb" dist/
 cp build-release/app/rovanta.debug "dist/$name.debug"
