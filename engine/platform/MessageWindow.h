@@ -1,12 +1,14 @@
 #pragma once
-// A message for the player before (or instead of) the game's own window: a small window of the
-// system's with the text and an OK button.
+// A message for the player when the game itself cannot start (another copy holds the data folder):
+// a small window of its own with the text and an OK button, drawn by the engine's own UI, so it shows
+// wherever the game's window would.
 #include <string>
 
 namespace rv {
 
-/// Shows `text` under `title` and waits until the player closes it. False when no window can be
-/// shown (no display); the caller has said it on standard error as well.
-bool ShowMessageWindow(const std::string& title, const std::string& text);
+/// Shows `text` in a window titled `title` until the player presses OK or closes the window (at most
+/// `seconds`). False when no window can be opened (no display); the caller says it on standard
+/// error as well.
+bool ShowMessageWindow(const std::string& title, const std::string& text, float seconds = 120);
 
 }  // namespace rv
