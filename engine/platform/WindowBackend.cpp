@@ -213,7 +213,7 @@ public:
     }
 
     void Present() override {
-        if (!minimized_ && renderer_) SDL_RenderPresent(SdlHandleOf(*renderer_));
+        if (!minimized_ && renderer_) PresentFrame(*renderer_);
     }
 
     bool SaveScreenshot(World& world, const std::string& path) override {
@@ -228,6 +228,7 @@ public:
 
 private:
     void UpdateSize() {
+        if (renderer_) renderer_->RedrawAll();
         int dw = 0, dh = 0, ww = 0, wh = 0;
         SDL_GetRendererOutputSize(SdlHandleOf(*renderer_), &dw, &dh);
         SDL_GetWindowSize(window_, &ww, &wh);
@@ -278,6 +279,11 @@ private:
         switch (ev) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED: UpdateSize(); break;
+        // The window's pixels on the screen were lost (it was covered, or shown again): the next
+        // frame is drawn and sent whole.
+        case SDL_WINDOWEVENT_EXPOSED:
+            if (renderer_) renderer_->RedrawAll();
+            break;
         case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; SetPaused(world, true, focused_); break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:

@@ -108,7 +108,7 @@ void RemoveDrawPass(int id) {
 void DrawFrame(Renderer& renderer, World& world) {
     gCurrentRenderer = &renderer;
     const Camera* cam = Camera::Main();
-    renderer.Clear(cam ? cam->backgroundColor : Color::Black());
+    renderer.BeginFrame(cam ? cam->backgroundColor : Color::Black());
     PassList& list = Passes();
     list.drawing = true;
     for (PassEntry& e : list.entries) {
@@ -117,6 +117,7 @@ void DrawFrame(Renderer& renderer, World& world) {
         while (renderer.ClipDepth() > 0) renderer.PopClip();
     }
     list.drawing = false;
+    renderer.EndFrame();
 }
 
 }  // namespace rv

@@ -1,7 +1,7 @@
 #pragma once
 // The 2D drawing API, in pixels of the render target with y up from its bottom-left corner.
 //
-// A frame is drawn by DrawFrame: clear, then every registered draw pass in its order. The engine's
+// A frame is drawn by DrawFrame: begin (clear), every registered draw pass in its order, end. The engine's
 // world pass (order kWorldDrawOrder) draws sprites, meshes and particles through the main camera by
 // sorting layer and order; the UI registers its canvases' pass after it (kCanvasDrawOrder).
 //
@@ -10,6 +10,10 @@
 //       r.PushClip({0, 0, 300, 200}); ... r.PopClip();                   // a scroll view's window
 //   });
 //   RemoveDrawPass(id);
+//
+// The software renderer keeps its target from one frame to the next: it gathers a frame's calls and
+// at its end draws only the boxes where they differ from the frame before (FrameDiff.h), which is
+// what a frame that changed little costs. The pixels are the same as a frame drawn whole.
 //
 // Headless runs have no renderer unless a screenshot is asked for; then an offscreen software
 // renderer draws the last frame. The backends live in *Sdl*.cpp; no engine header includes SDL.
@@ -51,6 +55,17 @@ public:
     Color PixelAt(int x, int y);
     /// Writes the target as PNG. False on failure (logged).
     virtual bool SavePng(const std::string& path) = 0;
+
+    // --- Frames ------------------------------------------------------------------------------
+    /// Starts a frame over `background` (DrawFrame calls it). Drawing calls until EndFrame may be
+    /// gathered and drawn at EndFrame; a renderer that does not keep its target just clears it.
+    virtual void BeginFrame(Color background) { Clear(background); }
+    /// Ends the frame begun by BeginFrame: when it returns, the frame is in the target.
+    virtual void EndFrame() {}
+    /// The next frame is drawn whole (the target was resized or lost its pixels).
+    virtual void RedrawAll() {}
+    /// Pixels the last frame drew: the whole target for a renderer that draws every frame whole.
+    virtual long PixelsDrawn() const { return long(Width()) * long(Height()); }
 
     // --- Drawing (pixels, y up) ---------------------------------------------------------------
     /// The rect `src` of a texture (texture pixels, y up; empty: all of it) mapped onto four corners
@@ -104,7 +119,8 @@ inline constexpr int kCanvasDrawOrder = 1000;
 /// Returns an id for RemoveDrawPass. Passes are added and removed between frames, not while drawing.
 int AddDrawPass(int order, std::string name, DrawPass pass);
 void RemoveDrawPass(int id);
-/// Clears the target to the main camera's background (black without a camera), then runs the passes.
+/// Begins a frame over the main camera's background (black without a camera), runs the passes and
+/// ends the frame.
 void DrawFrame(Renderer& renderer, World& world);
 
 }  // namespace rv

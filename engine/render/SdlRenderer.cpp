@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/render/FrameDiff.h"
 #include "engine/render/SoftwareQuad.h"
 
 namespace rv {
@@ -28,6 +29,18 @@ std::vector<SdlRenderer*>& LiveRenderers() {
 
 Uint8 ToByte(float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 SDL_Color ToSdl(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+
+// How an upright textured quad is drawn: SDL's copy of `s` (texels, rows from the top) of `drawn`
+// onto `d`, flipped, tinted. `scaled` when SDL resamples it (its pixels then depend on the clip).
+struct AlignedCopy {
+    SDL_Texture* drawn = nullptr;
+    SDL_Rect s{};
+    SDL_FRect d{};
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    SDL_Color color{};
+    bool scaled = false;
+    bool empty = false;  // covers no whole pixel: nothing to draw
+};
 
 class SdlRenderer final : public Renderer {
 public:
@@ -72,7 +85,41 @@ public:
         SDL_RenderClear(r_);
         drawCount_ = 0;
         ++frame_;
+        // Drawn outside a gathered frame: the next one cannot build on what the target holds.
+        if (!gathering_) redrawAll_ = true;
     }
+
+    void BeginFrame(Color background) override {
+        SDL_Surface* s = software_ ? TargetSurface() : nullptr;
+        gathered_ = s != nullptr;
+        if (!s) {  // a renderer with a GPU, or one whose pixels cannot be reached: draw every frame whole
+            Clear(background);
+            lastDrawn_ = long(Width()) * long(Height());
+            pendingWhole_ = true;
+            return;
+        }
+        if (s != lastSurface_ || s->w != lastWidth_ || s->h != lastHeight_ || !(background == background_)) {
+            redrawAll_ = true;
+            lastSurface_ = s;
+            lastWidth_ = s->w;
+            lastHeight_ = s->h;
+            background_ = background;
+        }
+        gathering_ = true;
+        drawCount_ = 0;
+        ++frame_;
+        commands_.clear();
+        meshVertices_.clear();
+        meshIndices_.clear();
+    }
+
+    void EndFrame() override;
+
+    void RedrawAll() override { redrawAll_ = true; }
+    long PixelsDrawn() const override { return lastDrawn_; }
+
+    // Pushes what changed since the last present to the window.
+    void Present();
 
     bool ReadPixels(std::vector<uint8_t>& rgba) override {
         int w = 0, h = 0;
@@ -98,51 +145,47 @@ public:
 
     void DrawQuad(const Texture* texture, Rect src, const Vec2 c[4], Color tint) override {
         if (tint.a <= 0) return;
-        const float H = float(Height());
-        constexpr float e = 0.01f;
-        const bool aligned = std::fabs(c[0].y - c[1].y) < e && std::fabs(c[3].y - c[2].y) < e &&
-                             std::fabs(c[0].x - c[3].x) < e && std::fabs(c[1].x - c[2].x) < e;
         SDL_Texture* tex = texture ? Upload(*texture) : nullptr;
         if (texture && !tex) return;
         if (texture && (src.w <= 0 || src.h <= 0)) src = {0, 0, float(texture->width()), float(texture->height())};
+        AlignedCopy plan;
+        const bool aligned = PlanAligned(texture, tex, src, c, tint, plan);
+        if (aligned && plan.empty) return;
         ++drawCount_;
+        if (gathering_) {
+            Command& cmd = Gather(kQuadCall, texture);
+            cmd.src = src;
+            cmd.tint = tint;
+            for (int i = 0; i < 4; ++i) cmd.corners[i] = c[i];
+            cmd.aligned = aligned;
+            cmd.plan = plan;
+            DrawKey& k = cmd.record.key;
+            const float v[16] = {src.x, src.y, src.w, src.h, c[0].x, c[0].y, c[1].x, c[1].y,
+                                 c[2].x, c[2].y, c[3].x, c[3].y, tint.r, tint.g, tint.b, tint.a};
+            std::copy(std::begin(v), std::end(v), k.values);
+            cmd.record.bounds = Intersect(BoundsOf(c, 4), k.clip);
+            cmd.record.clipSensitive = aligned && plan.scaled;
+            return;
+        }
+        redrawAll_ = true;  // drawn outside a gathered frame
+        QuadNow(texture, tex, src, c, tint, aligned, plan);
+    }
+
+    void QuadNow(const Texture* texture, SDL_Texture* tex, Rect src, const Vec2 c[4], Color tint, bool aligned,
+                 const AlignedCopy& plan) {
+        const float H = float(Height());
+        constexpr float e = 0.01f;
         if (aligned) {
-            const float x0 = std::min(c[0].x, c[1].x), x1 = std::max(c[0].x, c[1].x);
-            const float y0 = std::min(c[0].y, c[3].y), y1 = std::max(c[0].y, c[3].y);
-            const SDL_FRect dst{x0, H - y1, x1 - x0, y1 - y0};
-            const SDL_Color col = ToSdl(tint);
             if (!tex) {
-                SDL_SetRenderDrawColor(r_, col.r, col.g, col.b, col.a);
-                SDL_RenderFillRectF(r_, &dst);
+                SDL_SetRenderDrawColor(r_, plan.color.r, plan.color.g, plan.color.b, plan.color.a);
+                SDL_RenderFillRectF(r_, &plan.d);
                 return;
             }
-            const int tw = texture->width(), th = texture->height();
-            SDL_Rect s{int(std::lround(src.x)), int(std::lround(th - (src.y + src.h))), int(std::lround(src.w)),
-                       int(std::lround(src.h))};
-            SDL_Texture* drawn = tex;
-            SDL_FRect d = dst;
-            if (software_) {
-                // Whole pixels from rounded edges, so sprites laid side by side leave no gap (SDL's
-                // software renderer cuts fractions off the position and the size apart).
-                const float ex0 = std::round(dst.x), ey0 = std::round(dst.y);
-                const float ex1 = std::round(dst.x + dst.w), ey1 = std::round(dst.y + dst.h);
-                d = {ex0, ey0, ex1 - ex0, ey1 - ey0};
-                const int w = int(d.w), h = int(d.h);
-                if (w <= 0 || h <= 0) return;
-                if (s.x == 0 && s.y == 0 && s.w == tw && s.h == th && (w != tw || h != th))
-                    if (SDL_Texture* v = ScaledCopy(*texture, w, h)) {
-                        drawn = v;
-                        s = {0, 0, w, h};
-                    }
-            }
-            Tint(*texture, drawn, col);
-            int flip = SDL_FLIP_NONE;
-            if (c[1].x < c[0].x) flip |= SDL_FLIP_HORIZONTAL;
-            if (c[3].y < c[0].y) flip |= SDL_FLIP_VERTICAL;
-            if (flip == SDL_FLIP_NONE)
-                SDL_RenderCopyF(r_, drawn, &s, &d);
+            Tint(*texture, plan.drawn, plan.color);
+            if (plan.flip == SDL_FLIP_NONE)
+                SDL_RenderCopyF(r_, plan.drawn, &plan.s, &plan.d);
             else
-                SDL_RenderCopyExF(r_, drawn, &s, &d, 0, nullptr, SDL_RendererFlip(flip));
+                SDL_RenderCopyExF(r_, plan.drawn, &plan.s, &plan.d, 0, nullptr, plan.flip);
             return;
         }
         // Turned, in the software renderer: straight into the target's pixels.
@@ -191,6 +234,36 @@ public:
     void DrawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                        int indexCount) override {
         if (vertexCount <= 0 || indexCount < 3) return;
+        if (gathering_) {
+            ++drawCount_;
+            Command& cmd = Gather(kTrianglesCall, texture);
+            cmd.firstVertex = meshVertices_.size();
+            cmd.vertexCount = vertexCount;
+            cmd.firstIndex = meshIndices_.size();
+            cmd.indexCount = indexCount;
+            meshVertices_.insert(meshVertices_.end(), vertices, vertices + vertexCount);
+            meshIndices_.insert(meshIndices_.end(), indices, indices + indexCount);
+            DrawKey& k = cmd.record.key;
+            k.meshHash = HashBytes(indices, sizeof(int) * size_t(indexCount),
+                                   HashBytes(vertices, sizeof(Vertex) * size_t(vertexCount)));
+            k.values[0] = float(vertexCount);
+            k.values[1] = float(indexCount);
+            const float H = float(Height());
+            PixelBox b{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+            for (int i = 0; i < vertexCount; ++i) {
+                const float x = vertices[i].position.x, y = H - vertices[i].position.y;
+                b = {std::min(b.x0, int(std::floor(x)) - 1), std::min(b.y0, int(std::floor(y)) - 1),
+                     std::max(b.x1, int(std::ceil(x)) + 1), std::max(b.y1, int(std::ceil(y)) + 1)};
+            }
+            cmd.record.bounds = Intersect(b, k.clip);
+            return;
+        }
+        redrawAll_ = true;
+        TrianglesNow(texture, vertices, vertexCount, indices, indexCount);
+    }
+
+    void TrianglesNow(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                      int indexCount) {
         if (software_ && BlitMesh(texture, vertices, vertexCount, indices, indexCount)) {
             ++drawCount_;
             return;
@@ -210,27 +283,35 @@ public:
 
     void FillRect(Rect rect, Color color) override {
         if (color.a <= 0 || rect.w <= 0 || rect.h <= 0) return;
+        ++drawCount_;
+        if (gathering_) {
+            Command& cmd = Gather(kFillCall, nullptr);
+            cmd.fill = rect;
+            cmd.tint = color;
+            DrawKey& k = cmd.record.key;
+            const float v[8] = {rect.x, rect.y, rect.w, rect.h, color.r, color.g, color.b, color.a};
+            std::copy(std::begin(v), std::end(v), k.values);
+            const Vec2 c[2] = {{rect.x, rect.y}, {rect.x + rect.w, rect.y + rect.h}};
+            cmd.record.bounds = Intersect(BoundsOf(c, 2), k.clip);
+            return;
+        }
+        redrawAll_ = true;
+        FillNow(rect, color);
+    }
+
+    void FillNow(Rect rect, Color color) {
         const SDL_Color c = ToSdl(color);
         SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
         const SDL_FRect d{rect.x, float(Height()) - (rect.y + rect.h), rect.w, rect.h};
-        ++drawCount_;
         SDL_RenderFillRectF(r_, &d);
     }
 
 protected:
     void ApplyClip(const Rect* rect) override {
-        if (!rect) {
-            SDL_RenderSetClipRect(r_, nullptr);
-            return;
-        }
-        const int H = Height();
-        const int x0 = int(std::lround(rect->x)), x1 = int(std::lround(rect->x + rect->w));
-        const int y0 = H - int(std::lround(rect->y + rect->h)), y1 = H - int(std::lround(rect->y));
-        SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-        // An empty clip hides everything; SDL reads a zero-sized rect that way too, but a 1 px
-        // rect off the target makes it certain on every backend.
-        if (r.w == 0 || r.h == 0) r = {-2, -2, 1, 1};
-        SDL_RenderSetClipRect(r_, &r);
+        // A gathered frame takes each call's clip with it and sets it when the call is drawn.
+        if (gathering_) return;
+        clipNow_ = rect ? ClipBoxOf(*rect) : PixelBox{0, 0, Width(), Height()};
+        SetSdlClip(rect ? &clipNow_ : nullptr);
     }
 
 private:
@@ -269,19 +350,87 @@ private:
         return tex;
     }
 
-    // The software target's pixels, after what SDL has queued landed; null when they cannot be reached.
-    SDL_Surface* LockTarget(PixelTarget& target, PixelBox& box) {
+    enum CallKind : uint8_t { kQuadCall = 1, kTrianglesCall, kFillCall };
+
+    // A gathered call, with what it takes to draw it at the end of the frame.
+    struct Command {
+        DrawRecord record;
+        std::shared_ptr<const Texture> keep;  // holds the texture until the frame is drawn
+        const Texture* texture = nullptr;
+        Rect src, fill;
+        Vec2 corners[4];
+        Color tint;
+        bool aligned = false;
+        AlignedCopy plan;
+        size_t firstVertex = 0, firstIndex = 0;
+        int vertexCount = 0, indexCount = 0;
+    };
+
+    Command& Gather(CallKind kind, const Texture* texture) {
+        Command& cmd = commands_.emplace_back();
+        cmd.texture = texture;
+        if (texture) cmd.keep = texture->weak_from_this().lock();
+        DrawKey& k = cmd.record.key;
+        k.kind = kind;
+        k.content = texture ? texture->contentId() : 0;
+        k.smooth = texture && texture->smooth;
+        k.clip = ClipBoxOf(CurrentClip());
+        return cmd;
+    }
+
+    // The target pixels (rows from the top) that a clip rect in pixels, y up, lets through.
+    PixelBox ClipBoxOf(const Rect& rect) const {
+        const int H = Height();
+        const int x0 = int(std::lround(rect.x)), x1 = int(std::lround(rect.x + rect.w));
+        const int y0 = H - int(std::lround(rect.y + rect.h)), y1 = H - int(std::lround(rect.y));
+        return {x0, y0, std::max(x0, x1), std::max(y0, y1)};
+    }
+
+    // The pixels that corners given in pixels, y up, may touch: a pixel more on every side for the
+    // rounding of the drawing paths.
+    PixelBox BoundsOf(const Vec2* c, int n) const {
+        const float H = float(Height());
+        float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+        for (int i = 1; i < n; ++i) {
+            x0 = std::min(x0, c[i].x);
+            x1 = std::max(x1, c[i].x);
+            y0 = std::min(y0, c[i].y);
+            y1 = std::max(y1, c[i].y);
+        }
+        return {int(std::floor(x0)) - 1, int(std::floor(H - y1)) - 1, int(std::ceil(x1)) + 1, int(std::ceil(H - y0)) + 1};
+    }
+
+    void SetSdlClip(const PixelBox* box) {
+        if (!box) {
+            SDL_RenderSetClipRect(r_, nullptr);
+            return;
+        }
+        SDL_Rect r{box->x0, box->y0, box->x1 - box->x0, box->y1 - box->y0};
+        // An empty clip hides everything; SDL reads a zero-sized rect that way too, but a 1 px
+        // rect off the target makes it certain on every backend.
+        if (r.w <= 0 || r.h <= 0) r = {-2, -2, 1, 1};
+        SDL_RenderSetClipRect(r_, &r);
+    }
+
+    // The memory the software renderer draws into (the window's surface, or the offscreen one),
+    // when its pixels can be written directly; null otherwise.
+    SDL_Surface* TargetSurface() const {
         SDL_Surface* s = surface_;
         if (!s)
             if (SDL_Window* w = SDL_RenderGetWindow(r_)) s = SDL_GetWindowSurface(w);
         if (!s || (s->format->format != SDL_PIXELFORMAT_ARGB8888 && s->format->format != SDL_PIXELFORMAT_RGB888))
             return nullptr;
+        return s;
+    }
+
+    // The software target's pixels, after what SDL has queued landed; null when they cannot be reached.
+    SDL_Surface* LockTarget(PixelTarget& target, PixelBox& box) {
+        SDL_Surface* s = TargetSurface();
+        if (!s) return nullptr;
         SDL_RenderFlush(r_);
         if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return nullptr;
         target = {static_cast<uint32_t*>(s->pixels), s->pitch / 4, s->w, s->h};
-        const Rect clip = CurrentClip();
-        box = {int(std::lround(clip.x)), s->h - int(std::lround(clip.y + clip.h)), int(std::lround(clip.x + clip.w)),
-               s->h - int(std::lround(clip.y))};
+        box = clipNow_;
         return s;
     }
     static void UnlockTarget(SDL_Surface* s) {
@@ -316,6 +465,48 @@ private:
         }
         BlitTriangles(target, box, t, soft_.data(), n, indices, ni, t ? t->smooth : false);
         UnlockTarget(s);
+        return true;
+    }
+
+    // Whether the quad is upright and, if so, how it is drawn (the resized copy it uses is made now).
+    bool PlanAligned(const Texture* texture, SDL_Texture* tex, Rect src, const Vec2 c[4], Color tint,
+                     AlignedCopy& plan) {
+        constexpr float e = 0.01f;
+        const bool aligned = std::fabs(c[0].y - c[1].y) < e && std::fabs(c[3].y - c[2].y) < e &&
+                             std::fabs(c[0].x - c[3].x) < e && std::fabs(c[1].x - c[2].x) < e;
+        if (!aligned) return false;
+        const float H = float(Height());
+        const float x0 = std::min(c[0].x, c[1].x), x1 = std::max(c[0].x, c[1].x);
+        const float y0 = std::min(c[0].y, c[3].y), y1 = std::max(c[0].y, c[3].y);
+        plan.d = {x0, H - y1, x1 - x0, y1 - y0};
+        plan.color = ToSdl(tint);
+        if (!tex) return true;
+        const int tw = texture->width(), th = texture->height();
+        plan.s = {int(std::lround(src.x)), int(std::lround(th - (src.y + src.h))), int(std::lround(src.w)),
+                  int(std::lround(src.h))};
+        plan.drawn = tex;
+        if (software_) {
+            // Whole pixels from rounded edges, so sprites laid side by side leave no gap (SDL's
+            // software renderer cuts fractions off the position and the size apart).
+            const float ex0 = std::round(plan.d.x), ey0 = std::round(plan.d.y);
+            const float ex1 = std::round(plan.d.x + plan.d.w), ey1 = std::round(plan.d.y + plan.d.h);
+            plan.d = {ex0, ey0, ex1 - ex0, ey1 - ey0};
+            const int w = int(plan.d.w), h = int(plan.d.h);
+            if (w <= 0 || h <= 0) {
+                plan.empty = true;
+                return true;
+            }
+            if (plan.s.x == 0 && plan.s.y == 0 && plan.s.w == tw && plan.s.h == th && (w != tw || h != th))
+                if (SDL_Texture* v = ScaledCopy(*texture, w, h)) {
+                    plan.drawn = v;
+                    plan.s = {0, 0, w, h};
+                }
+            plan.scaled = plan.s.w != w || plan.s.h != h;
+        }
+        int flip = SDL_FLIP_NONE;
+        if (c[1].x < c[0].x) flip |= SDL_FLIP_HORIZONTAL;
+        if (c[3].y < c[0].y) flip |= SDL_FLIP_VERTICAL;
+        plan.flip = SDL_RendererFlip(flip);
         return true;
     }
 
@@ -373,10 +564,106 @@ private:
     uint32_t device_;
     bool software_ = false;
     uint32_t frame_ = 0;
+    PixelBox clipNow_{0, 0, 1 << 30, 1 << 30};  // the clip of what is drawn now (rows from the top)
+    // The frame being gathered, and the one before it (its calls' keys and boxes).
+    bool gathering_ = false;
+    bool gathered_ = false;  // frames are gathered and drawn where they changed
+    std::vector<Command> commands_;
+    std::vector<Vertex> meshVertices_;
+    std::vector<int> meshIndices_;
+    std::vector<DrawRecord> lastFrame_;
+    bool redrawAll_ = true;
+    SDL_Surface* lastSurface_ = nullptr;
+    int lastWidth_ = 0, lastHeight_ = 0;
+    Color background_;
+    long lastDrawn_ = 0;
+    // What changed since the last present.
+    std::vector<PixelBox> pendingBoxes_;
+    bool pendingWhole_ = false;
     std::vector<SDL_Vertex> verts_;
     std::vector<SoftVertex> soft_;
     std::vector<uint8_t> staging_;
 };
+
+void SdlRenderer::EndFrame() {
+    if (!gathering_) {
+        SDL_RenderFlush(r_);
+        return;
+    }
+    gathering_ = false;
+    const int W = lastWidth_, H = lastHeight_;
+    const PixelBox whole{0, 0, W, H};
+    std::vector<DrawRecord> records;
+    records.reserve(commands_.size());
+    for (const Command& c : commands_) records.push_back(c.record);
+    std::vector<PixelBox> boxes = redrawAll_ ? std::vector<PixelBox>{whole} : ChangedBoxes(lastFrame_, records, W, H);
+    const bool drawWhole = boxes.size() == 1 && boxes[0] == whole;
+    redrawAll_ = false;
+    lastDrawn_ = 0;
+    for (const PixelBox& box : boxes) {
+        lastDrawn_ += Area(box);
+        // The background under the box, then every call that reaches into it, in order, clipped to it.
+        const SDL_Color bg = ToSdl(background_);
+        SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, bg.a);
+        if (drawWhole) {
+            SDL_RenderSetClipRect(r_, nullptr);
+            SDL_RenderClear(r_);
+        } else {
+            SetSdlClip(&box);
+            SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+            const SDL_Rect r{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+            SDL_RenderFillRect(r_, &r);
+            SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+        }
+        for (const Command& c : commands_) {
+            clipNow_ = Intersect(c.record.key.clip, box);
+            if (Empty(clipNow_) || Empty(Intersect(c.record.bounds, clipNow_))) continue;
+            SetSdlClip(&clipNow_);
+            switch (c.record.key.kind) {
+            case kQuadCall: {
+                SDL_Texture* tex = c.texture ? Upload(*c.texture) : nullptr;
+                if (c.texture && !tex) break;
+                QuadNow(c.texture, tex, c.src, c.corners, c.tint, c.aligned, c.plan);
+                break;
+            }
+            case kTrianglesCall:
+                TrianglesNow(c.texture, &meshVertices_[c.firstVertex], c.vertexCount, &meshIndices_[c.firstIndex],
+                             c.indexCount);
+                break;
+            case kFillCall: FillNow(c.fill, c.tint); break;
+            default: break;
+            }
+        }
+    }
+    SDL_RenderSetClipRect(r_, nullptr);
+    clipNow_ = whole;
+    SDL_RenderFlush(r_);
+    if (drawWhole)
+        pendingWhole_ = true;
+    else if (!pendingWhole_)
+        pendingBoxes_.insert(pendingBoxes_.end(), boxes.begin(), boxes.end());
+    lastFrame_ = std::move(records);
+    commands_.clear();  // lets go of the textures the frame held
+}
+
+void SdlRenderer::Present() {
+    SDL_Window* window = surface_ ? nullptr : SDL_RenderGetWindow(r_);
+    if (!gathered_ || !window) {
+        SDL_RenderPresent(r_);
+    } else if (pendingWhole_) {
+        SDL_RenderFlush(r_);
+        SDL_UpdateWindowSurface(window);
+    } else if (!pendingBoxes_.empty()) {
+        // Only what changed goes to the screen.
+        std::vector<SDL_Rect> rects;
+        rects.reserve(pendingBoxes_.size());
+        for (const PixelBox& b : pendingBoxes_) rects.push_back({b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
+        SDL_RenderFlush(r_);
+        SDL_UpdateWindowSurfaceRects(window, rects.data(), int(rects.size()));
+    }
+    pendingBoxes_.clear();
+    pendingWhole_ = false;
+}
 }  // namespace
 
 void ReleaseGpuCopy(Texture::GpuCopy& copy) {
@@ -408,6 +695,10 @@ std::unique_ptr<Renderer> MakeOffscreenRenderer(int width, int height) {
         return nullptr;
     }
     return MakeSdlRenderer(r, true, surface);
+}
+
+void PresentFrame(Renderer& r) {
+    if (auto* s = dynamic_cast<SdlRenderer*>(&r)) s->Present();
 }
 
 SDL_Renderer* SdlHandleOf(Renderer& r) {

@@ -19,6 +19,9 @@ std::unique_ptr<Renderer> MakeSdlRenderer(SDL_Renderer* renderer, bool owned, SD
 std::unique_ptr<Renderer> MakeOffscreenRenderer(int width, int height);
 /// The SDL renderer behind `r` (nullptr when it is not an SDL one).
 SDL_Renderer* SdlHandleOf(Renderer& r);
+/// Shows the frame drawn on `r` in its window: a software renderer sends only the boxes that changed
+/// since the last present (nothing when nothing did), any other presents as usual.
+void PresentFrame(Renderer& r);
 /// Forgets every GPU copy made on `r` (after the device was reset), so textures upload again.
 void InvalidateGpuCopies(Renderer& r);
 

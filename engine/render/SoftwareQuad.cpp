@@ -59,8 +59,10 @@ void BlitQuad(const PixelTarget& target, PixelBox clip, const Texture& texture, 
         maxY = std::max(maxY, c[i].y);
     }
     const int y0 = std::max(clip.y0, int(std::floor(minY))), y1 = std::min(clip.y1, int(std::ceil(maxY)));
-    const int bx0 = std::max(clip.x0, int(std::floor(minX))), bx1 = std::min(clip.x1, int(std::ceil(maxX)));
-    if (y0 >= y1 || bx0 >= bx1) return;
+    // Each row is stepped from where the quad itself starts on it, not from the clip's edge, so a
+    // pixel comes out the same under any clip (a frame redrawn in parts matches one drawn whole).
+    const int bx0 = int(std::floor(minX)), bx1 = int(std::ceil(maxX));
+    if (y0 >= y1 || std::max(bx0, clip.x0) >= std::min(bx1, clip.x1)) return;
 
     const uint32_t tr = uint32_t(std::lround(math::Clamp01(tint.r) * 256));
     const uint32_t tg = uint32_t(std::lround(math::Clamp01(tint.g) * 256));
@@ -90,12 +92,14 @@ void BlitQuad(const PixelTarget& target, PixelBox clip, const Texture& texture, 
         };
         limit(u0, iux);
         limit(v0, ivx);
-        const int xs = std::max(bx0, int(std::ceil(lo))), xe = std::min(bx1, int(std::ceil(hi)));
+        const int xn = std::max(bx0, int(std::ceil(lo))), xne = std::min(bx1, int(std::ceil(hi)));
+        const int xs = std::max(xn, clip.x0), xe = std::min(xne, clip.x1);
         if (xs >= xe) continue;
-        // Texel position in 16.16 fixed point, stepped along the row.
-        const float us = u0 + float(xs) * iux, vs = v0 + float(xs) * ivx;
-        int32_t fx = int32_t((sx0 + us * src.w - half) * 65536.0f), fy = int32_t((sy0 - vs * src.h - half) * 65536.0f);
+        // Texel position in 16.16 fixed point, stepped along the row from its start.
+        const float us = u0 + float(xn) * iux, vs = v0 + float(xn) * ivx;
         const int32_t dfx = int32_t(iux * src.w * 65536.0f), dfy = int32_t(-ivx * src.h * 65536.0f);
+        int32_t fx = int32_t((sx0 + us * src.w - half) * 65536.0f) + (xs - xn) * dfx;
+        int32_t fy = int32_t((sy0 - vs * src.h - half) * 65536.0f) + (xs - xn) * dfy;
         uint32_t* row = target.pixels + size_t(y) * size_t(target.pitch);
         for (int x = xs; x < xe; ++x, fx += dfx, fy += dfy) {
             const int32_t cx = std::clamp(fx, 0, texMaxX), cy = std::clamp(fy, 0, texMaxY);
@@ -136,11 +140,13 @@ void BlitTriangles(const PixelTarget& target, PixelBox clip, const Texture* text
             area = -area;
         }
         const Vec2 A = a->position, B = b->position, C = c->position;
-        const int x0 = std::max(clip.x0, int(std::floor(std::min({A.x, B.x, C.x}))));
+        // Rows are stepped from the triangle's own left edge (not the clip's), so a pixel comes out
+        // the same under any clip.
+        const int x0 = int(std::floor(std::min({A.x, B.x, C.x})));
         const int x1 = std::min(clip.x1, int(std::ceil(std::max({A.x, B.x, C.x}))));
         const int y0 = std::max(clip.y0, int(std::floor(std::min({A.y, B.y, C.y}))));
         const int y1 = std::min(clip.y1, int(std::ceil(std::max({A.y, B.y, C.y}))));
-        if (x0 >= x1 || y0 >= y1) continue;
+        if (std::max(x0, clip.x0) >= x1 || y0 >= y1) continue;
         const float inv = 1.0f / area;
         // Edge functions (the weights of a, b, c times the area) and their steps along x.
         const float e0dx = B.y - C.y, e1dx = C.y - A.y, e2dx = A.y - B.y;
@@ -151,7 +157,7 @@ void BlitTriangles(const PixelTarget& target, PixelBox clip, const Texture* text
             float w2 = (B.x - A.x) * (py - A.y) - (B.y - A.y) * (pxf - A.x);
             uint32_t* row = target.pixels + size_t(y) * size_t(target.pitch);
             for (int x = x0; x < x1; ++x, w0 += e0dx, w1 += e1dx, w2 += e2dx) {
-                if (w0 < 0 || w1 < 0 || w2 < 0) continue;
+                if (w0 < 0 || w1 < 0 || w2 < 0 || x < clip.x0) continue;
                 const float l0 = w0 * inv, l1 = w1 * inv, l2 = w2 * inv;
                 uint32_t s = white;
                 if (px) {

@@ -18,6 +18,7 @@ struct PixelTarget {
 /// Pixel box [x0, x1) × [y0, y1), rows counted from the top.
 struct PixelBox {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool operator==(const PixelBox&) const = default;
 };
 
 /// Draws the rect `src` of `texture` (texture pixels, y up) onto the parallelogram whose corners are

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <atomic>
 #include <cassert>
 #include <cstring>
 
@@ -10,9 +11,15 @@
 #include "engine/render/SdlRenderer.h"
 
 namespace rv {
+namespace {
+uint64_t NextContentId() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+}  // namespace
 
 Texture::Texture(int width, int height, std::vector<uint8_t> rgba)
-    : width_(width), height_(height), pixels_(std::move(rgba)) {}
+    : width_(width), height_(height), pixels_(std::move(rgba)), contentId_(NextContentId()) {}
 
 Texture::~Texture() { ReleaseGpuCopy(gpu_); }
 
@@ -62,6 +69,7 @@ void Texture::SetPixels(int width, int height, const uint8_t* rgba) {
     height_ = height;
     pixels_.assign(rgba, rgba + size_t(width) * size_t(height) * 4);
     ++version_;
+    contentId_ = NextContentId();
 }
 
 }  // namespace rv

@@ -16,7 +16,7 @@ namespace rv {
 class Texture;
 using TexturePtr = std::shared_ptr<Texture>;
 
-class Texture {
+class Texture : public std::enable_shared_from_this<Texture> {
 public:
     /// From tightly packed RGBA bytes (straight alpha, rows top to bottom as in an image file),
     /// width × height × 4 of them. Sizes below 1 give nullptr (asserted in debug builds).
@@ -40,6 +40,9 @@ public:
     void SetPixels(int width, int height, const uint8_t* rgba);
     /// Bumped by every SetPixels, so a backend knows its copy is stale.
     uint32_t version() const { return version_; }
+    /// Names these pixels among all images of the process: new for every texture and every
+    /// SetPixels, never reused, so two frames that draw the same content id drew the same image.
+    uint64_t contentId() const { return contentId_; }
 
     /// Linear filtering when scaled (default); false for pixel-exact nearest sampling.
     bool smooth = true;
@@ -66,6 +69,7 @@ private:
     int width_ = 0, height_ = 0;
     std::vector<uint8_t> pixels_;
     uint32_t version_ = 1;
+    uint64_t contentId_;
     mutable GpuCopy gpu_;
 };
 
