@@ -68,6 +68,7 @@ void BlitQuad(const PixelTarget& target, PixelBox clip, const Texture& texture, 
     const uint32_t tg = uint32_t(std::lround(math::Clamp01(tint.g) * 256));
     const uint32_t tb = uint32_t(std::lround(math::Clamp01(tint.b) * 256));
     const uint32_t ta = uint32_t(std::lround(math::Clamp01(tint.a) * 256));
+    const bool opaqueTint = tr == 256 && tg == 256 && tb == 256 && ta == 256;
     const uint32_t* px = reinterpret_cast<const uint32_t*>(texture.pixels().data());
     // Texel coordinates: x from the texture's left, y from its top row (v = 0 is the rect's bottom).
     const float sx0 = src.x, sy0 = float(th) - src.y;
@@ -104,15 +105,25 @@ void BlitQuad(const PixelTarget& target, PixelBox clip, const Texture& texture, 
         for (int x = xs; x < xe; ++x, fx += dfx, fy += dfy) {
             const int32_t cx = std::clamp(fx, 0, texMaxX), cy = std::clamp(fy, 0, texMaxY);
             const int ix = cx >> 16, iy = cy >> 16;
-            uint32_t s;
+            uint32_t s, all, any;
             if (smooth) {
                 const int ix1 = std::min(ix + 1, tw - 1), iy1 = std::min(iy + 1, th - 1);
-                s = Bilinear(Texel(px, tw, ix, iy), Texel(px, tw, ix1, iy), Texel(px, tw, ix, iy1),
-                             Texel(px, tw, ix1, iy1), uint32_t(cx >> 8) & 255, uint32_t(cy >> 8) & 255);
+                const uint32_t a = Texel(px, tw, ix, iy), b = Texel(px, tw, ix1, iy);
+                const uint32_t c = Texel(px, tw, ix, iy1), d = Texel(px, tw, ix1, iy1);
+                all = a & b & c & d;
+                any = a | b | c | d;
+                // Clear all round: nothing to blend (the blend of a clear texel leaves the pixel).
+                if ((any >> 24) == 0) continue;
+                s = Bilinear(a, b, c, d, uint32_t(cx >> 8) & 255, uint32_t(cy >> 8) & 255);
             } else {
                 s = Texel(px, tw, ix, iy);
+                all = any = s;
             }
-            BlendOver(row[x], s, tr, tg, tb, ta);
+            // Opaque all round and untinted: the blend gives the texel itself, so write it.
+            if (opaqueTint && (all >> 24) == 255)
+                row[x] = 0xFF000000u | (s & 0xFFu) << 16 | (s & 0xFF00u) | ((s >> 16) & 0xFFu);
+            else
+                BlendOver(row[x], s, tr, tg, tb, ta);
         }
     }
 }
