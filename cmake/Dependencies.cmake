@@ -10,6 +10,8 @@ find_package(SQLite3 REQUIRED)
 find_package(Threads REQUIRED)
 pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+# Music is streamed from Ogg Vorbis files a page at a time (libvorbis-dev).
+pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
 if(ROVANTA_BUILD_TESTS)
   find_package(GTest REQUIRED)
   # The sound tests decode the packaged Ogg Vorbis files sample for sample.

@@ -3,8 +3,10 @@
 #include <SDL_mixer.h>
 
 #include <unordered_map>
+#include <vector>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/MusicStream.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 
@@ -54,6 +56,32 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
         clip.reset(new AudioClip(path, chunk, frames, length));
     } else {
         RV_LOG_WARN("AUDIO", "cannot decode clip \"%s\": %s", path.c_str(), Mix_GetError());
+    }
+    cache.emplace(std::move(key), clip);
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadStreamed(const std::string& path) {
+    if (!AudioDevice::Open()) return nullptr;
+    std::string key = paths::AssetRoot();
+    key.push_back('\0');
+    key += path;
+    key += std::string("\0stream", 7);
+    auto& cache = Cache();
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+
+    std::shared_ptr<AudioClip> clip;
+    std::string file;
+    if (!FindFile(path, file)) {
+        RV_LOG_WARN("AUDIO", "no clip \"%s\" (no .ogg or .wav of that name in the asset folder); it plays as silence",
+                    path.c_str());
+    } else if (auto stream = MusicStream::Open(file, AudioDevice::SampleRate(), AudioDevice::OutputChannels())) {
+        // The silence the channel loops while the stream writes over it: a mix's worth of frames.
+        static std::vector<uint8_t> silence(size_t(4096) * 2 * 2, 0);
+        if (Mix_Chunk* chunk = Mix_QuickLoad_RAW(silence.data(), Uint32(silence.size()))) {
+            const double seconds = stream->Seconds();
+            clip.reset(new AudioClip(path, chunk, long(seconds * AudioDevice::SampleRate()), float(seconds), file));
+        }
     }
     cache.emplace(std::move(key), clip);
     return clip;

@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioLowPassFilter.h"
+#include "engine/audio/MusicStream.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 
 namespace rv {
 namespace {
@@ -100,6 +103,36 @@ void AudioSource::ApplyPan() const {
     Mix_SetPanning(channel_, Uint8(left), Uint8(right));  // non-zero on success
 }
 
+namespace {
+// One play of a streamed clip on one channel; only the audio thread touches it once registered, and
+// the mixer hands it back to StreamDone when the channel stops.
+struct StreamPlay {
+    std::unique_ptr<MusicStream> stream;
+    bool loop = false;
+    int channels = 2;
+};
+
+void SDLCALL StreamEffect(int, void* samples, int len, void* udata) {
+    auto* p = static_cast<StreamPlay*>(udata);
+    p->stream->Read(static_cast<int16_t*>(samples), len / (2 * p->channels), p->loop);
+}
+
+void SDLCALL StreamDone(int, void* udata) { delete static_cast<StreamPlay*>(udata); }
+
+void AttachStream(int channel, const AudioClip& clip, bool loop) {
+    auto play = std::make_unique<StreamPlay>();
+    play->stream = MusicStream::Open(clip.file(), AudioDevice::SampleRate(), AudioDevice::OutputChannels());
+    play->loop = loop;
+    play->channels = std::max(1, AudioDevice::OutputChannels());
+    if (!play->stream) return;  // said why; the channel plays its silence
+    if (Mix_RegisterEffect(channel, StreamEffect, StreamDone, play.get()) == 0) {
+        RV_LOG_WARN("AUDIO", "cannot stream \"%s\" on channel %d: %s", clip.name().c_str(), channel, Mix_GetError());
+        return;
+    }
+    play.release();  // the mixer owns it now
+}
+}  // namespace
+
 void AudioSource::StartNow() {
     if (!clip_ || !clip_->chunk()) {
         state_ = State::Stopped;
@@ -118,8 +151,10 @@ void AudioSource::StartNow() {
     Mix_UnregisterAllEffects(channel_);
     ApplyVolume();
     ApplyPan();
+    // A streamed clip writes its sound over the silence the channel loops, before any filter runs.
+    if (clip_->streamed()) AttachStream(channel_, *clip_, playingLoop_);
     if (auto* filter = gameObject().GetComponent<AudioLowPassFilter>()) filter->AttachToChannel(channel_);
-    Mix_PlayChannel(channel_, clip_->chunk(), playingLoop_ ? -1 : 0);
+    Mix_PlayChannel(channel_, clip_->chunk(), playingLoop_ || clip_->streamed() ? -1 : 0);
 }
 
 void AudioSource::Advance(float seconds) {

@@ -123,7 +123,8 @@ void MusicBox::PlayMusic(const std::string& musicName, bool loop) {
     rv::AudioSource* source = musicAudioSource.Get();
     if (!source || currentMusic == musicName) return;
     currentMusic = musicName;
-    std::shared_ptr<rv::AudioClip> clip = rv::AudioClip::Load("Sounds/Music/" + musicName);
+    // Music is streamed from its file as it plays; only the short effects are decoded into memory.
+    std::shared_ptr<rv::AudioClip> clip = rv::AudioClip::LoadStreamed("Sounds/Music/" + musicName);
     // A second request while a fade runs starts a second fade; the clip of the last one to finish plays.
     rv::tween::Volume(*source, 0, kMusicFadeSeconds).OnComplete([clip, loop] {
         rv::AudioSource* s = musicAudioSource.Get();
