@@ -64,7 +64,7 @@ SpritePtr CourseArt(const std::string& name, Vec2 size, Vec2 pivot, uint32_t pla
 // --- Course pieces --------------------------------------------------------------------------------
 
 constexpr Vec2 kTopCentre{0.5f, 1}, kBottomCentre{0.5f, 0}, kCentre{0.5f, 0.5f};
-constexpr Vec2 kTileSize{3.2f, 3.6f};
+constexpr Vec2 kTileSize{2.56f, 3.6f};
 // Colliders reach a little above the road surface, so the hopper resting on it touches them.
 constexpr float kSurfaceReach = 0.1f;
 constexpr float kSurfaceDepth = 0.5f;

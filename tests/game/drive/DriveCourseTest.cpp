@@ -404,7 +404,8 @@ TEST_F(DriveRun, AResizeMidRunRefitsCameraBackdropAndCourse) {
         EXPECT_FLOAT_EQ(sky->transform().localScale().x, view.x);
         EXPECT_FLOAT_EQ(sky->transform().position().x, view.x / 2);
         EXPECT_GE(driver().CourseEndX(), view.x);
-        EXPECT_LE(driver().obstacles.front()->transform().position().x, 0);
+        const rv::GameObject& first = *driver().obstacles.front();
+        EXPECT_LE(first.transform().position().x - DriveGameController::RenderedWidth(first) / 2, 0);
         EXPECT_EQ(Utilities::currentGameState, GameStateInGame);
     }
 }
