@@ -56,6 +56,8 @@ constexpr float kWaveTroughY = 0.5f, kWaveCrestY = 1.0f, kWavePeriod = 4, kWaveB
 constexpr float kWaveSampleStep = 1.0f;
 // Each wave is drawn this much wider than it is laid.
 constexpr float kWaveOverlap = 1.006f;
+// How far the drawn sea rises and falls, world units.
+constexpr float kWaveHeave = -0.06f;
 
 // The wave's body as upright strips, one per step of the foam line: each strip is a small convex
 // piece, so a point of a bubble meets only the one or two under it (a single outline would be cut
@@ -84,6 +86,12 @@ GameObject& BuildWave(World& w, GameObject& templates) {
     GameObject& shown = w.CreateObject("WaveDrawing", &wave);
     shown.transform().SetLocalScale({kWaveOverlap, 1, 1});
     Draw(shown, drawing, SortingLayer::Midground, 2);
+    // The sea heaves a little under its foam (the drawing only; the water the ferry rides stays).
+    auto heave = Clip(2.4f, true);
+    heave->Offset(0, {0, 0}).Offset(1.2f, {0, kWaveHeave}).Offset(2.4f, {0, 0});
+    auto& anim = shown.AddComponent<Animator>();
+    anim.AddState("WaveHeave", heave);
+    anim.defaultState = "WaveHeave";
     wave.AddComponent<Rigidbody2D>(RigidbodyType2D::Kinematic);
     for (std::vector<Vec2>& strip : WaveStrips()) wave.AddComponent<PolygonCollider2D>(std::move(strip)).SetFriction(0.6f);
     return wave;
