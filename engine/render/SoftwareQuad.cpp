@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace rv {
 namespace {
 // Texels are read as 32-bit words holding R, G, B, A bytes in memory order (little endian: A on top).
@@ -13,6 +17,23 @@ inline uint32_t LerpLanes(uint32_t a, uint32_t b, uint32_t w) {
     return ((a * (256 - w) + b * w) >> 8) & 0x00FF00FFu;
 }
 
+#if defined(__SSE2__)
+// The same sums on 16-bit lanes, four channels at once: a*(256-w) + b*w never passes 65280, so
+// each lane gives exactly what the packed 32-bit lanes below give.
+inline uint32_t Bilinear(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t wx, uint32_t wy) {
+    const __m128i zero = _mm_setzero_si128();
+    // Left texels of both rows in one register, right texels in another: [a, c] and [b, d].
+    const __m128i left = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(int(a)), _mm_cvtsi32_si128(int(c))), zero);
+    const __m128i right = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(int(b)), _mm_cvtsi32_si128(int(d))), zero);
+    const __m128i across = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left, _mm_set1_epi16(short(256 - wx))),
+                                                        _mm_mullo_epi16(right, _mm_set1_epi16(short(wx)))),
+                                          8);
+    const __m128i down = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(across, _mm_set1_epi16(short(256 - wy))),
+                                                      _mm_mullo_epi16(_mm_srli_si128(across, 8), _mm_set1_epi16(short(wy)))),
+                                        8);
+    return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(down, zero)));
+}
+#else
 inline uint32_t Bilinear(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t wx, uint32_t wy) {
     const uint32_t rb = LerpLanes(LerpLanes(a & 0x00FF00FFu, b & 0x00FF00FFu, wx),
                                   LerpLanes(c & 0x00FF00FFu, d & 0x00FF00FFu, wx), wy);
@@ -20,8 +41,31 @@ inline uint32_t Bilinear(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_
                                   LerpLanes((c >> 8) & 0x00FF00FFu, (d >> 8) & 0x00FF00FFu, wx), wy);
     return rb | ga << 8;
 }
+#endif
 
 // RGBA texel (memory order) tinted by 0..256 factors and blended over a 0xAARRGGBB pixel.
+#if defined(__SSE2__)
+// As below on 16-bit lanes: every product and sum stays under 65536, so the lanes give exactly the
+// packed result.
+inline void BlendOver(uint32_t& dst, uint32_t s, uint32_t tr, uint32_t tg, uint32_t tb, uint32_t ta) {
+    const uint32_t a = ((s >> 24) * ta) >> 8;
+    if (a == 0) return;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i tint = _mm_set_epi16(0, 0, 0, 0, short(ta), short(tb), short(tg), short(tr));
+    // The texel's R, G, B tinted, turned to the target's B, G, R order.
+    __m128i src = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(s)), zero), tint), 8);
+    src = _mm_shufflelo_epi16(src, _MM_SHUFFLE(3, 0, 1, 2));
+    const uint32_t d = dst;
+    const __m128i target = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(d)), zero);
+    const uint32_t ia = 256 - a - (a > 127);  // so that a = 255 replaces the target exactly
+    const uint32_t aw = 256 - ia;
+    const __m128i mixed = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(src, _mm_set1_epi16(short(aw))), _mm_mullo_epi16(target, _mm_set1_epi16(short(ia)))), 8);
+    const uint32_t rgb = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(mixed, zero))) & 0x00FFFFFFu;
+    const uint32_t oa = a + (((d >> 24) * (255 - a)) >> 8);
+    dst = std::min(oa, 255u) << 24 | rgb;
+}
+#else
 inline void BlendOver(uint32_t& dst, uint32_t s, uint32_t tr, uint32_t tg, uint32_t tb, uint32_t ta) {
     const uint32_t a = ((s >> 24) * ta) >> 8;
     if (a == 0) return;
@@ -34,6 +78,7 @@ inline void BlendOver(uint32_t& dst, uint32_t s, uint32_t tr, uint32_t tg, uint3
     const uint32_t oa = a + (((d >> 24) * (255 - a)) >> 8);
     dst = std::min(oa, 255u) << 24 | rb | gg << 8;
 }
+#endif
 
 inline uint32_t Factor(float v) { return uint32_t(std::clamp(v, 0.0f, 1.0f) * 256.0f + 0.5f); }
 }  // namespace
