@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package made from this build, unpacked into a scratch root (no installation, no root
 # rights) and played there from outside the source tree: the menu entry, icons and metadata are in
-# place and valid, the binary finds its resources relative to itself, and a headless run ends with
-# its stats line.
+# place and valid, the binary finds its resources relative to itself, a headless run ends with its
+# stats line, and every scene plays from the package without a missing drawing or sound.
 #   installed_package.sh BUILD_DIR VERSION
 set -euo pipefail
 build=$1
@@ -64,4 +64,11 @@ cat "$tmp/stats.txt"
 grep -q '^{"stats":.*"frames":600' "$tmp/stats.txt" || fail "no stats line for 600 frames"
 grep -q "assets $root/usr/share/" "$tmp/log.txt" || { cat "$tmp/log.txt"; fail "resources not taken from the package"; }
 if grep -E '\[(warning|error)\]' "$tmp/log.txt"; then fail "the installed game logged problems"; fi
+# Every scene played a while by the autopilot, so each one's drawings and sounds come from the package.
+for scene in DriveScene FerryScene GiftScene; do
+  "$exe" --headless --scene "$scene" --autopilot --frames 1800 --seed 1 --stats --data-dir "$tmp/data-$scene" \
+    >"$tmp/stats.txt" 2>"$tmp/log.txt" || { cat "$tmp/log.txt"; fail "$scene did not run from the package"; }
+  grep -q '"frames":1800' "$tmp/stats.txt" || fail "no stats line for $scene"
+  if grep -E '\[(warning|error)\]' "$tmp/log.txt"; then fail "$scene logged problems"; fi
+done
 echo "installed package: $(du -sk "$root" | cut -f1) KB unpacked, $(($(stat -c %s "$deb") / 1024)) KB package"
