@@ -10,12 +10,11 @@ find_package(SQLite3 REQUIRED)
 find_package(Threads REQUIRED)
 pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
-# Music is streamed from Ogg Vorbis files a page at a time (libvorbis-dev).
+# Music is streamed from Ogg Vorbis files a page at a time (libvorbis-dev); the sound tests decode
+# the packaged files with it too, sample for sample.
 pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
 if(ROVANTA_BUILD_TESTS)
   find_package(GTest REQUIRED)
-  # The sound tests decode the packaged Ogg Vorbis files sample for sample.
-  pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
 endif()
 if(ROVANTA_BUILD_BENCH)
   find_package(benchmark REQUIRED)
