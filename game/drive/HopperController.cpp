@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/audio/MusicBox.h"
@@ -33,6 +36,13 @@ constexpr float kShadowAlpha = 0.4f;
 constexpr float kShadowMinAlpha = 0.1f;
 // Size the jump is worked out from while the body has no sprite.
 constexpr rv::Vec2 kFallbackBodySize{1.5f, 0.8f};
+// How a crash and a landing look (drawing only): drops of the splash, puffs of dust, the view's
+// shake (seconds, world units), and the sunk parts' order under the water tiles (which draw at 0).
+constexpr int kSplashDrops = 36;
+constexpr int kLandingDustPuffs = 8;
+constexpr float kCrashShakeSeconds = 0.35f;
+constexpr float kCrashShakeStrength = 0.18f;
+constexpr int kSunkSortingOrder = -1;
 
 enum SkinPart { kBody, kWheel, kPeople, kLifeBelt, kBag, kDive };
 const char* const kSkinPartNames[] = {"body", "wheel", "people", "life belt", "bag", "hopperDive"};
@@ -117,6 +127,7 @@ void HopperController::StartNewGame() {
     jumpingType = JumpingTypeNone;
     currentJumpPredicted = 0;
     if (rv::Animator* a = VehicleAnimator()) a->Restart("HopperIdle");
+    RestoreVehicleLayers();
     skinToLoad = Utilities::GetRandomSkinToggleState() ? Utilities::GetRandomSkin() : Utilities::GetLastSelectedSkin();
     UpdateSkinPaths();
 }
@@ -267,7 +278,9 @@ void HopperController::OnEndJumpingDown() {
     jumpingType = JumpingTypeNone;
     transform().SetRotation(originalRotation);
     SetShadowAnimation(true);
-    if (rv::Animator* a = VehicleAnimator()) a->Restart("HopperIdle");
+    // A little squash on the wheels and a puff of dust; the squash runs back into the idle bob.
+    if (rv::Animator* a = VehicleAnimator()) a->Restart(a->HasState("HopperLand") ? "HopperLand" : "HopperIdle");
+    if (rv::ParticleSystem* dust = dustPS.Get()) dust->Emit(kLandingDustPuffs);
     if (rv::GameObject* shadow = hopperShadow.Get())
         if (auto* a = shadow->GetComponent<rv::Animator>()) a->Restart("HopperShadowIdle");
 }
@@ -294,6 +307,37 @@ void HopperController::OnEndDiveJumpingDown() {
     jumpingType = JumpingTypeNone;
 }
 
+void HopperController::ShowCrash(bool inWater) {
+    rv::Animator* a = VehicleAnimator();
+    if (inWater) {
+        // The parts go behind the road's water tiles, so the vehicle sinks under the surface.
+        for (const auto* part : {&bodyGO, &bagGO, &peopleGO, &lifeBeltGO, &leftWheelGO, &rightWheelGO})
+            if (rv::GameObject* go = part->Get())
+                if (auto* sr = go->GetComponent<rv::SpriteRenderer>()) {
+                    sr->sortingLayer = rv::SortingLayer::Midground;
+                    sr->sortingOrder = kSunkSortingOrder;
+                }
+        if (a && a->HasState("HopperSink")) a->Restart("HopperSink");
+        if (rv::ParticleSystem* splash = splashPS.Get()) splash->Emit(kSplashDrops);
+        return;
+    }
+    if (a && a->HasState("HopperCrashWall")) a->Restart("HopperCrashWall");
+    if (rv::Camera* cam = rv::Camera::Main())
+        rv::tween::ShakePosition(cam->gameObject(), kCrashShakeSeconds, {kCrashShakeStrength, kCrashShakeStrength, 0});
+}
+
+void HopperController::RestoreVehicleLayers() {
+    // Each part's drawing order within the vehicle, as the scene laid them.
+    const std::pair<const rv::Handle<rv::GameObject>*, int> parts[] = {
+        {&bagGO, 1}, {&peopleGO, 2}, {&bodyGO, 3}, {&lifeBeltGO, 4}, {&leftWheelGO, 5}, {&rightWheelGO, 5}};
+    for (const auto& [part, order] : parts)
+        if (rv::GameObject* go = part->Get())
+            if (auto* sr = go->GetComponent<rv::SpriteRenderer>()) {
+                sr->sortingLayer = rv::SortingLayer::Default;
+                sr->sortingOrder = order;
+            }
+}
+
 void HopperController::SetShadowAnimation(bool on) {
     if (rv::GameObject* shadow = hopperShadow.Get())
         if (auto* a = shadow->GetComponent<rv::Animator>()) a->SetEnabled(on);
@@ -310,6 +354,7 @@ void HopperController::OnTriggerEnter2D(rv::Collider2D& other) {
     if (fatal) {
         Utilities::currentGameState = GameStateGameOver;
         if (rv::Animator* a = VehicleAnimator()) a->Restart("HopperIdle");
+        ShowCrash(tag == "water");
         if (rv::GameObject* smoke = smokeGO.Get()) smoke->SetActive(true);
         if (rv::ParticleSystem* ps = waterBreezePS.Get()) ps->Stop();
         isWaterBreeze = false;
@@ -368,6 +413,8 @@ void HopperController::RemapReferences(const rv::CloneMap& map) {
                                           &leftWheelGO, &rightWheelGO, &smokeGO, &waterBreezeGO, &coinSplashGO})
         *h = map.Remap(*h);
     waterBreezePS = map.Remap(waterBreezePS);
+    splashPS = map.Remap(splashPS);
+    dustPS = map.Remap(dustPS);
     hopperAnimator = map.Remap(hopperAnimator);
 }
 

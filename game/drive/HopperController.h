@@ -43,6 +43,8 @@ public:
     /// Water spray while diving through water.
     rv::Handle<rv::GameObject> waterBreezeGO;
     rv::Handle<rv::ParticleSystem> waterBreezePS;
+    /// Drawing only, no rule: the splash of a fall into water and the dust of a landing (bursts).
+    rv::Handle<rv::ParticleSystem> splashPS, dustPS;
     rv::Sequence currentJumpingSequence;
     /// Tilt of a jump and of a double jump, degrees counter-clockwise.
     static constexpr float kJumpRotationAngle = 6;
@@ -96,6 +98,11 @@ private:
     void OnStartJumpingDown();
     void OnEndJumpingDown();
     void OnEndDiveJumpingDown();
+    /// How a crash looks: against a wall the vehicle bumps back and the view shakes; in water it
+    /// sinks below the surface with a splash. The hopper itself (its body and box) does not move.
+    void ShowCrash(bool inWater);
+    /// The vehicle's parts back on their own drawing layer after a sink.
+    void RestoreVehicleLayers();
 
     void StartJump();
     void StartDoubleJump();

@@ -125,7 +125,7 @@ HopperController& BuildHopper(World& w, GameObject& splashTemplate) {
     GameObject& vehicle = w.CreateObject("Vehicle", &hopperGO);
     auto& vehicleAnim = vehicle.AddComponent<Animator>();
     auto idle = Clip(0.4f, true);
-    idle->Offset(0, {0, 0}).Offset(0.2f, {0, 0.03f}).Offset(0.4f, {0, 0});
+    idle->Offset(0, {0, 0}).Offset(0.2f, {0, 0.03f}).Offset(0.4f, {0, 0}).Scale(0, {1, 1}).Rotation(0, 0);
     auto jumpUp = Clip(0.3f, false);
     jumpUp->Offset(0, {0, 0}).Scale(0, {1, 1}).Scale(0.12f, {0.94f, 1.08f}).Scale(0.3f, {1, 1});
     auto dive = Clip(0.6f, true);
@@ -133,6 +133,20 @@ HopperController& BuildHopper(World& w, GameObject& splashTemplate) {
     vehicleAnim.AddState("HopperIdle", idle);
     vehicleAnim.AddState("HopperJumpUp", jumpUp, "HopperIdle");
     vehicleAnim.AddState("HopperDive", dive);
+    // Drawing only: a squash on landing, a bump back from a wall, a slow sink in water.
+    auto land = Clip(0.22f, false);
+    land->Scale(0, {1.14f, 0.84f}).Scale(0.1f, {0.96f, 1.05f}).Scale(0.22f, {1, 1}).Offset(0, {0, -0.06f})
+        .Offset(0.22f, {0, 0}).Rotation(0, 0);
+    vehicleAnim.AddState("HopperLand", land, "HopperIdle");
+    auto bump = Clip(0.6f, false);
+    bump->Offset(0, {0, 0}).Offset(0.08f, {-0.35f, 0.12f}).Offset(0.25f, {-0.28f, 0}).Offset(0.6f, {-0.3f, 0})
+        .Rotation(0, 0).Rotation(0.08f, 14).Rotation(0.25f, -5).Rotation(0.6f, 0)
+        .Scale(0, {0.9f, 1.08f}).Scale(0.12f, {1, 1});
+    vehicleAnim.AddState("HopperCrashWall", bump);
+    auto sink = Clip(1.4f, false);
+    sink->Offset(0, {0, 0}).Offset(0.15f, {0.05f, 0.1f}).Offset(1.4f, {0.15f, -1.1f}).Rotation(0, 0)
+        .Rotation(1.4f, -18).Scale(0, {1, 1});
+    vehicleAnim.AddState("HopperSink", sink);
     vehicleAnim.defaultState = "HopperIdle";
     hopper.hopperAnimator = &vehicleAnim;
 
@@ -189,6 +203,34 @@ HopperController& BuildHopper(World& w, GameObject& splashTemplate) {
     ps.sortingLayer = SortingLayer::Default;
     ps.sortingOrder = 8;
     hopper.waterBreezeGO = &spray;
+
+    // The splash of a fall into water and the dust of a landing: bursts the hopper sets off.
+    auto burst = [&](const char* name, Vec2 at, const char* sprite, Color colour, float direction, float spread,
+                     FloatRange speed, FloatRange size, float gravity) -> ParticleSystem& {
+        GameObject& go = w.CreateObject(name, &hopperGO);
+        go.transform().SetLocalPosition({at.x, at.y, 0});
+        auto& p = go.AddComponent<ParticleSystem>();
+        p.main.playOnAwake = false;
+        p.main.looping = false;
+        p.main.startLifetime = {0.35f, 0.8f};
+        p.main.startSpeed = speed;
+        p.main.startSize = size;
+        p.main.startColor = colour;
+        p.main.gravity = {0, gravity};
+        p.main.maxParticles = 60;
+        p.emission.rateOverTime = 0;
+        p.shape.direction = direction;
+        p.shape.spread = spread;
+        p.colorOverLifetimeEnd = colour.WithAlpha(0);
+        p.sprite = Sprites::Load(sprite);
+        p.sortingLayer = SortingLayer::Default;
+        p.sortingOrder = 8;
+        return p;
+    };
+    hopper.splashPS = &burst("Splash", {0, -0.3f}, "Drive Scene/waterDrop", Color::White(), 90, 70, {3.0f, 6.0f},
+                             {0.14f, 0.28f}, -12);
+    hopper.dustPS = &burst("Dust", {0, -0.45f}, "Drive Scene/smoke_0", Color{0.75f, 0.78f, 0.85f, 0.8f}, 90, 150,
+                           {0.6f, 1.4f}, {0.2f, 0.4f}, 0.5f);
 
     GameObject& shadow = w.CreateObject("HopperShadow");
     Draw(shadow, Art("hopperShadow", {1.4f, 0.25f}, kCentre, 0x2B2D42FF), SortingLayer::Default, 0).color.a = 0.4f;

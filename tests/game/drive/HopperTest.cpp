@@ -179,6 +179,35 @@ TEST_F(Hopper, AWallEndsTheRunAndUnderDefenceNeitherWallNorWaterDoes) {
     EXPECT_EQ(Utilities::currentGameState, GameStateGameOver);
 }
 
+TEST_F(Hopper, ACrashInWaterSinksWithASplashAndOneOnAWallBumpsBack) {
+    const float ground = DriveGameController::GetGroundPosition().y;
+    auto* body = hopper().bodyGO->GetComponent<rv::SpriteRenderer>();
+    auto* vehicle = hopper().hopperAnimator.Get();
+    const rv::Vec3 at = hopperGO().transform().position();
+    Place(driver().waterGO, {HopperXY().x, ground});
+    Frames(2);
+    ASSERT_EQ(Utilities::currentGameState, GameStateGameOver);
+    // The vehicle goes under the water tiles' drawing and down, with a splash; the hopper stays put.
+    EXPECT_EQ(body->sortingLayer, rv::SortingLayer::Midground);
+    EXPECT_EQ(vehicle->CurrentState(), "HopperSink");
+    EXPECT_GT(hopper().splashPS->particleCount(), 0);
+    Seconds(1);
+    EXPECT_LT(vehicle->gameObject().transform().position().y, at.y - 0.5f);
+    EXPECT_EQ(hopperGO().transform().position().y, at.y);
+
+    // The next run shows it whole again; a wall then bumps it back.
+    Utilities::currentGameState = GameStateNewGame;
+    Frames(2);
+    FreezeCourse();
+    EXPECT_EQ(body->sortingLayer, rv::SortingLayer::Default);
+    EXPECT_EQ(vehicle->CurrentState(), "HopperIdle");
+    Place(driver().wallGO, {HopperXY().x, ground});
+    Frames(2);
+    ASSERT_EQ(Utilities::currentGameState, GameStateGameOver);
+    EXPECT_EQ(vehicle->CurrentState(), "HopperCrashWall");
+    EXPECT_EQ(body->sortingLayer, rv::SortingLayer::Default);
+}
+
 TEST_F(Hopper, CoinsCountOneOrTwoUnderX2AndLeaveASplash) {
     auto& gen = *driver().coinGenerator;
     const rv::Vec2 at = HopperXY();
