@@ -70,7 +70,8 @@ struct FerryWorld {
             rv::GameObject& b = *gen.GenerateBubble(rovanta::SmallBubbleSize, 0);
             b.transform().SetPosition({w * (0.2f + 0.3f * float(i)), 8.5f, 0});
         }
-        Frame();
+        // Once they have started (which clears the flag), before they reach the water.
+        for (int i = 0; i < 3; ++i) Frame();
         Utilities::bubbles.ForEach([](rv::GameObject& b) { b.GetComponent<rovanta::BubbleScript>()->isScored = true; });
         for (int i = 0; i < 90; ++i) Frame();
     }
@@ -89,7 +90,7 @@ void BM_FerryPhysicsStepThreeBubbles(benchmark::State& state) {
         physics.Step(kStep);
         physics.DispatchEvents();
         // The waves carry the bubbles off to the left in time: lay them out afresh now and then.
-        if (++steps == 100) {
+        if (++steps == 300) {
             state.PauseTiming();
             for (int i = 0; i < 30; ++i) w.Frame();
             w.SettleThreeBubbles();
