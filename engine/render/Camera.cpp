@@ -24,7 +24,7 @@ void Camera::OnDisable() {
 Camera* Camera::Main() {
     auto& v = ActiveCameras();
     for (Camera* c : v)
-        if (c->gameObject().CompareTag("MainCamera")) return c;
+        if (c->gameObject().CompareTag(kMainTag)) return c;
     return v.empty() ? nullptr : v.front();
 }
 

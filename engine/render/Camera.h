@@ -14,7 +14,9 @@ public:
     /// Cleared to this before the world is drawn.
     Color backgroundColor = Color::Hex(0x87CEEB);
 
-    /// The camera tagged "MainCamera" (or the first active camera) of the current world.
+    /// The tag that makes a camera the main one.
+    static constexpr const char* kMainTag = "MainCamera";
+    /// The camera tagged kMainTag (or the first active camera) of the current world.
     static Camera* Main();
 
     /// Visible width and height in world units for the current screen.

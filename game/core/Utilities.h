@@ -130,6 +130,7 @@ public:
     }
 
     // --- Platform services (game/core/platform/PlatformServices.h) ---------------------------------
+    static constexpr int kNoParameter = platform::kNoParameter;
     static void LogEvent(const std::string& eventName, std::optional<std::string> stringValue, int intValue) {
         platform::LogEvent(eventName, std::move(stringValue), intValue);
     }

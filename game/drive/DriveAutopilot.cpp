@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/tween/Tween.h"
+#include "game/core/Tags.h"
 #include "game/core/Utilities.h"
 #include "game/drive/DriveGameController.h"
 #include "game/drive/HopperController.h"
@@ -360,13 +361,13 @@ void DriveAutopilot::Plan(const DriveGameController& driver, const HopperControl
     const float reach = w.hopperX + kHalfWidth + w.speed * kHorizon + 1;
     for (const auto& h : driver.obstacles) {
         const rv::GameObject* go = h.Get();
-        if (!go || go->tag() == "ground") continue;
+        if (!go || go->tag() == Tags::kGround) continue;
         const auto* box = go->GetComponent<rv::BoxCollider2D>();
         if (!box) continue;
         const rv::Vec3 p = go->transform().position();
         Piece piece{p.x + box->offset().x - box->size().x / 2, p.x + box->offset().x + box->size().x / 2,
                     p.y + box->offset().y - box->size().y / 2, p.y + box->offset().y + box->size().y / 2,
-                    go->tag() == "water"};
+                    go->tag() == Tags::kWater};
         if (piece.x1 < w.hopperX - kHalfWidth - 1 || piece.x0 > reach) continue;
         w.pieces.push_back(piece);
         if (w.pieces.size() >= 64) break;

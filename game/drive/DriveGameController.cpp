@@ -11,9 +11,11 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
 #include "game/audio/MusicBox.h"
+#include "game/core/SoundNames.h"
+#include "game/core/Tags.h"
 #include "game/core/Utilities.h"
-#include "game/play/BackgroundController.h"
 #include "game/drive/HopperController.h"
+#include "game/play/BackgroundController.h"
 #include "game/play/RandomMovementScript.h"
 
 namespace rovanta {
@@ -339,10 +341,10 @@ void DriveGameController::OnTriggerEnter2D(rv::Collider2D& other) {
     rv::GameObject& go = other.eventTarget();
     if (go.IsDestroying()) return;
     const std::string& tag = go.tag();
-    if (tag == "water" || tag == "wall" || tag == "ground") {
+    if (tag == Tags::kWater || tag == Tags::kWall || tag == Tags::kGround) {
         // A point for the first obstacle that follows road: a pool scores once, however long.
-        if (tag != "ground" && lastDestroyedGameObjectTag == "ground") {
-            MusicBox::PlaySound("plusOne", 0, 0.05f);
+        if (tag != Tags::kGround && lastDestroyedGameObjectTag == Tags::kGround) {
+            MusicBox::PlaySound(SoundNames::kPlusOne, 0, 0.05f);
             if (RetryCanvas* c = retryCanvasController.Get()) c->IncrementCurrentScore();
             if (rv::GameObject* plus = plusOneGO.Get())
                 if (auto* anim = plus->GetComponent<rv::Animator>()) anim->Restart("PlusOneAppearance");

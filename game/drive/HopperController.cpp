@@ -14,9 +14,11 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/audio/MusicBox.h"
+#include "game/core/SoundNames.h"
+#include "game/core/Tags.h"
 #include "game/core/Utilities.h"
-#include "game/play/CoinController.h"
 #include "game/drive/DriveGameController.h"
+#include "game/play/CoinController.h"
 #include "game/play/PerkController.h"
 #include "game/play/PerkEffects.h"
 
@@ -210,7 +212,7 @@ void HopperController::StartJump() {
     isDiving = false;
     jumpingType = JumpingTypeJump;
     jumpDestination = GetJumpDestination();
-    MusicBox::PlaySound("hopperJump", 0, 0.1f);
+    MusicBox::PlaySound(SoundNames::kHopperJump, 0, 0.1f);
     DoJumping();
 }
 
@@ -219,7 +221,7 @@ void HopperController::StartDoubleJump() {
     jumpDestination = GetDoubleJumpDestination();
     currentJumpingSequence.Kill();
     jumpingDownSequence.Kill();
-    MusicBox::PlaySound("hopperJump", 0, 0.1f);
+    MusicBox::PlaySound(SoundNames::kHopperJump, 0, 0.1f);
     DoJumping();
 }
 
@@ -349,7 +351,7 @@ void HopperController::OnTriggerEnter2D(rv::Collider2D& other) {
     rv::GameObject& go = other.eventTarget();
     if (go.IsDestroying()) return;
     const std::string& tag = go.tag();
-    const bool fatal = ((tag == "water" && !isDiving && !jumpingUp) || tag == "wall") &&
+    const bool fatal = ((tag == Tags::kWater && !isDiving && !jumpingUp) || tag == Tags::kWall) &&
                        Utilities::currentHopperState != HopperStateDefence;
     if (fatal) {
         Utilities::currentGameState = GameStateGameOver;
@@ -359,14 +361,14 @@ void HopperController::OnTriggerEnter2D(rv::Collider2D& other) {
         if (rv::ParticleSystem* ps = waterBreezePS.Get()) ps->Stop();
         isWaterBreeze = false;
         Utilities::DoHaptic(HapticKindFailure);
-        MusicBox::PlaySound("hopperCrash", 0, 1);
+        MusicBox::PlaySound(SoundNames::kHopperCrash, 0, 1);
         MusicBox::DoLowPassEffect(true, true);
         isDiving = false;
         jumpingUp = false;
         jumpingType = JumpingTypeNone;
         currentJumpPredicted = 0;
     }
-    if (tag == "water") {
+    if (tag == Tags::kWater) {
         divingTimeleft = kDivingDuration;
         if (isDiving && !isWaterBreeze) {
             if (rv::ParticleSystem* ps = waterBreezePS.Get()) {
@@ -375,10 +377,10 @@ void HopperController::OnTriggerEnter2D(rv::Collider2D& other) {
             }
             isWaterBreeze = true;
         }
-    } else if (tag == "ground") {
+    } else if (tag == Tags::kGround) {
         if (rv::ParticleSystem* ps = waterBreezePS.Get()) ps->Stop();
         isWaterBreeze = false;
-    } else if (tag == "coin") {
+    } else if (tag == Tags::kCoin) {
         CoinController::Collect(go, coinSplashGO.Get());
     } else if (auto* perk = go.GetComponent<PerkController>()) {
         bool taken = false;

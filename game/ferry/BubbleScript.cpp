@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/tween/Tween.h"
 #include "game/audio/MusicBox.h"
+#include "game/core/SoundNames.h"
 #include "game/core/Utilities.h"
 
 namespace rovanta {
@@ -63,7 +64,7 @@ void BubbleScript::OnCollisionEnter2D(const rv::Collision2D&) {
     if (p.x < 0 || p.x > Utilities::GetScreenSize().x) return;
     isScored = true;
     if (Utilities::currentGameState != GameStateInGame) return;
-    MusicBox::PlaySound("plusOne", 0, 0.05f);
+    MusicBox::PlaySound(SoundNames::kPlusOne, 0, 0.05f);
     rv::Handle<BubbleScript> self(this);
     rv::tween::NewSequence()
         .AppendInterval(kBoomDelay)

@@ -13,12 +13,14 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "game/audio/MusicBox.h"
+#include "game/core/SoundNames.h"
+#include "game/core/Tags.h"
 #include "game/core/Utilities.h"
+#include "game/ferry/BubbleScript.h"
+#include "game/ferry/FerryGameScript.h"
 #include "game/play/CoinController.h"
 #include "game/play/PerkController.h"
 #include "game/play/PerkEffects.h"
-#include "game/ferry/BubbleScript.h"
-#include "game/ferry/FerryGameScript.h"
 
 namespace rovanta {
 
@@ -159,7 +161,7 @@ rv::RaycastHit2D FerryController::GetDownWaterRaycast(rv::Vec2 origin, rv::Vec2 
     static thread_local std::vector<rv::RaycastHit2D> hits;
     rv::Physics2D::RaycastAll(origin, direction, rv::Physics2D::kInfinity, rv::Physics2D::kAllLayers, kMaxRayHits, hits);
     for (const rv::RaycastHit2D& h : hits)
-        if (h.gameObject && h.gameObject->CompareTag("ground")) return h;
+        if (h.gameObject && h.gameObject->CompareTag(Tags::kGround)) return h;
     return {};
 }
 
@@ -217,7 +219,7 @@ void FerryController::CrashInto(rv::GameObject& bubble) {
     StopBreeze(leftBreeze.Get(), isLeftBreeze);
     StopBreeze(rightBreeze.Get(), isRightBreeze);
     Utilities::DoHaptic(HapticKindFailure);
-    MusicBox::PlaySound("hopperCrash", 0, 1);
+    MusicBox::PlaySound(SoundNames::kHopperCrash, 0, 1);
     MusicBox::DoLowPassEffect(true, true);
 }
 
@@ -229,21 +231,21 @@ void FerryController::TakeCoin(rv::GameObject& coin) {
     if (Utilities::currentGameState != GameStateInGame) return;
     Utilities::UpdateCoinsCount(Utilities::CoinsCountPlus(Utilities::isCoinX2 ? 2 : 1));
     Utilities::DoHaptic(HapticKindLightImpact);
-    MusicBox::PlaySound("gatherCoin", 0, 0.1f);
+    MusicBox::PlaySound(SoundNames::kGatherCoin, 0, 0.1f);
 }
 
 void FerryController::OnTriggerEnter2D(rv::Collider2D& other) {
     rv::GameObject& part = other.gameObject();
     rv::GameObject& go = other.eventTarget();
     if (go.IsDestroying()) return;
-    if (part.CompareTag("lobster")) {
+    if (part.CompareTag(Tags::kBubble)) {
         // A body point of a bubble: the bubble is its soft body's object.
         const auto* point = part.GetComponent<rv::SoftBodyPoint>();
         rv::SoftBody2D* soft = point ? point->softBody.Get() : nullptr;
         CrashInto(soft ? soft->gameObject() : go);
         return;
     }
-    if (go.CompareTag("coin")) {
+    if (go.CompareTag(Tags::kCoin)) {
         TakeCoin(go);
         return;
     }

@@ -21,11 +21,12 @@
 #include "engine/ui/UiTweens.h"
 #include "game/audio/MusicBox.h"
 #include "game/core/Constants.h"
+#include "game/core/SoundNames.h"
 #include "game/core/TextKeys.h"
 #include "game/core/Utilities.h"
+#include "game/shop/DidYouKnowMessageController.h"
 #include "game/widgets/CoinButtonController.h"
 #include "game/widgets/LocalizedText.h"
-#include "game/shop/DidYouKnowMessageController.h"
 
 namespace rovanta {
 
@@ -159,7 +160,7 @@ void GiftSceneController::AnimateArrow() {
     const bool nearBorder = int(std::floor((z + margin) / kSectionDegrees)) != section ||
                             int(std::floor((z - margin) / kSectionDegrees)) != section;
     if (!nearBorder || section == lastArrowShakeMadeForSection) return;
-    MusicBox::PlaySound("arrowTick", 0, kTickVolume);
+    MusicBox::PlaySound(SoundNames::kArrowTick, 0, kTickVolume);
     if (GameObject* arrow = arrowImage.Get())
         if (auto* anim = arrow->GetComponent<rv::Animator>()) anim->Restart("ArrowShake");
     lastArrowShakeMadeForSection = section;
@@ -182,7 +183,7 @@ void GiftSceneController::ShowResultView() {
             l->SetText("+" + std::to_string(v));
         }
     } else if (v == kFactPrize) {
-        MusicBox::PlaySound("successUnlock", 0, 1);
+        MusicBox::PlaySound(SoundNames::kSuccessUnlock, 0, 1);
         const FactModel fact = WinRandomFact();
         Utilities::ClearPendingGiftPrizeWithNextSave();
         if (fact.key.empty()) {
@@ -205,7 +206,7 @@ void GiftSceneController::ShowResultView() {
         }
         Utilities::LogEvent("gift_won_fact", fact.key, -1);
     } else if (v == kSkinPrize) {
-        MusicBox::PlaySound("successUnlock", 0, 1);
+        MusicBox::PlaySound(SoundNames::kSuccessUnlock, 0, 1);
         ShowStarMessage();
         const SkinModel skin = WinRandomSkin();
         Utilities::ClearPendingGiftPrizeWithNextSave();

@@ -17,20 +17,19 @@
 #include "engine/ui/UiTweens.h"
 #include "game/audio/MusicBox.h"
 #include "game/core/Constants.h"
+#include "game/core/SoundNames.h"
 #include "game/core/TextKeys.h"
 #include "game/core/Utilities.h"
+#include "game/services/ShareSheet.h"
+#include "game/services/SocialBox.h"
 #include "game/widgets/LevelChanger.h"
 #include "game/widgets/LocalizedText.h"
 #include "game/widgets/MessageCanvasController.h"
-#include "game/services/ShareSheet.h"
-#include "game/services/SocialBox.h"
 
 namespace rovanta {
 
 namespace {
-constexpr int kNoParameter = -1;
-
-void Log(const char* event) { Utilities::LogEvent(event, std::nullopt, kNoParameter); }
+void Log(const char* event) { Utilities::LogEvent(event, std::nullopt, Utilities::kNoParameter); }
 
 rv::CanvasGroup* GroupOf(rv::GameObject* go) { return go ? go->GetComponent<rv::CanvasGroup>() : nullptr; }
 
@@ -105,7 +104,7 @@ void RetryCanvasController::ShowRetryPanel() {
     rv::Handle<rv::GameObject> badge = newBestPanel;
     revealSequence_.AppendCallback([isNewHighscore, badge] {
         if (!isNewHighscore) return;
-        MusicBox::PlaySound("successUnlock", 0, 1);
+        MusicBox::PlaySound(SoundNames::kSuccessUnlock, 0, 1);
         if (rv::GameObject* b = badge.Get()) Utilities::ShowModalCanvasWithAnimation(*b);
     });
 }
@@ -247,7 +246,7 @@ void RetryCanvasController::OnReplayButtonTapped() {
 
 void RetryCanvasController::OnShopButtonTapped() {
     Log("game_shop_button_tap");
-    MusicBox::PlaySound("buttonTap4", 0, 0.2f);
+    MusicBox::PlaySound(SoundNames::kButtonTap4, 0, 0.2f);
     LevelChanger* changer = levelChanger.Get();
     rv::GameObject* main = mainCanvas.Get();
     rv::GameObject* shop = shopCanvas.Get();
@@ -256,7 +255,7 @@ void RetryCanvasController::OnShopButtonTapped() {
 
 void RetryCanvasController::OnLeaderboardButtonTapped() {
     Log("game_leaderboard_button_tap");
-    MusicBox::PlaySound("buttonTap4", 0, 0.2f);
+    MusicBox::PlaySound(SoundNames::kButtonTap4, 0, 0.2f);
     rv::Handle<RetryCanvasController> self = this;
     SocialBox::ShowLeaderboards([self](bool success) {
         if (success) return;
@@ -365,7 +364,7 @@ void RetryCanvasController::GoToNextTutorialState() {
         case TutorialStateNone:
             return;
     }
-    MusicBox::PlaySound("buttonTap2", 0, 1);
+    MusicBox::PlaySound(SoundNames::kButtonTap2, 0, 1);
 }
 
 void RetryCanvasController::FinishTutorial(const char* shownKey) {

@@ -13,13 +13,14 @@
 #include "engine/ui/UiTweens.h"
 #include "game/audio/MusicBox.h"
 #include "game/core/Constants.h"
+#include "game/core/SoundNames.h"
 #include "game/core/TextKeys.h"
 #include "game/core/Utilities.h"
+#include "game/menus/RoundedButtonController.h"
+#include "game/services/SocialBox.h"
 #include "game/widgets/CoinButtonController.h"
 #include "game/widgets/LevelChanger.h"
 #include "game/widgets/MessageCanvasController.h"
-#include "game/menus/RoundedButtonController.h"
-#include "game/services/SocialBox.h"
 
 namespace rovanta {
 
@@ -42,7 +43,7 @@ void SetGroup(const rv::Handle<GameObject>& go, float alpha, bool interactable, 
     if (CanvasGroup* g = GroupOf(go)) g->Set(alpha, interactable, blocks);
 }
 
-void LogEvent(const char* name) { Utilities::LogEvent(name, std::nullopt, -1); }
+void LogEvent(const char* name) { Utilities::LogEvent(name, std::nullopt, Utilities::kNoParameter); }
 
 LevelChanger* LevelChangerOf(const rv::Handle<GameObject>& go) {
     LevelChanger* changer = go ? go->GetComponent<LevelChanger>() : nullptr;
@@ -119,7 +120,7 @@ void MainSceneController::OnDriveGameButtonTap() {
     LogEvent("main_drive_button_tap");
     DismissSettingsMenuIfneeded();
     MusicBox::PlayMusic(Constants::DriveMusicKey, true);
-    MusicBox::PlaySound("driveButtonTap", 0, 1);
+    MusicBox::PlaySound(SoundNames::kDriveButtonTap, 0, 1);
     Utilities::currentGameState = GameStateNewGame;
     SwitchScene(Constants::DriveScene);
 }
@@ -128,7 +129,7 @@ void MainSceneController::OnDiveGameButtonTap() {
     LogEvent("main_ferry_button_tap");
     DismissSettingsMenuIfneeded();
     MusicBox::PlayMusic(Constants::FerryMusicKey, true);
-    MusicBox::PlaySound("ferryButtonTap", 0, 1);
+    MusicBox::PlaySound(SoundNames::kFerryButtonTap, 0, 1);
     Utilities::currentGameState = GameStateNewGame;
     SwitchScene(Constants::FerryScene);
 }
@@ -144,7 +145,7 @@ void MainSceneController::OnGiftButtonTap(GameObject& sender) {
     if (!isGiftUnlocked) {
         LogEvent("main_gift_locked_button_tap");
         Utilities::DoHaptic(HapticKindFailure);
-        MusicBox::PlaySound("failUnlock", 0, 1);
+        MusicBox::PlaySound(SoundNames::kFailUnlock, 0, 1);
         rv::Handle<GameObject> tapped = &sender;
         const rv::Vec3 home = giftButtonStartPos;
         rv::tween::ShakePosition(sender, kRefusalShakeSeconds, {kRefusalShakeStrength, kRefusalShakeStrength, 0},
@@ -155,7 +156,7 @@ void MainSceneController::OnGiftButtonTap(GameObject& sender) {
         return;
     }
     LogEvent("main_gift_unlocked_button_tap");
-    MusicBox::PlaySound("buttonTap4", 0, kOpenTapVolume);
+    MusicBox::PlaySound(SoundNames::kButtonTap4, 0, kOpenTapVolume);
     if (giftButton) giftButton->transform().SetLocalScale({1, 1, 1});
     Utilities::UpdatePreviousSceneName(Constants::MainScene);
     SwitchScene(Constants::GiftScene);
@@ -163,7 +164,7 @@ void MainSceneController::OnGiftButtonTap(GameObject& sender) {
 
 void MainSceneController::OnShopButtonTap(GameObject&) {
     LogEvent("main_shop_button_tap");
-    MusicBox::PlaySound("buttonTap4", 0, kOpenTapVolume);
+    MusicBox::PlaySound(SoundNames::kButtonTap4, 0, kOpenTapVolume);
     DismissSettingsMenuIfneeded();
     if (shopButton) shopButton->transform().SetLocalScale({1, 1, 1});
     if (!canvas || !shopCanvas) return;
@@ -172,7 +173,7 @@ void MainSceneController::OnShopButtonTap(GameObject&) {
 
 void MainSceneController::OnLeaderboardButtonTap(GameObject&) {
     LogEvent("main_leaderboard_button_tap");
-    MusicBox::PlaySound("buttonTap4", 0, kOpenTapVolume);
+    MusicBox::PlaySound(SoundNames::kButtonTap4, 0, kOpenTapVolume);
     DismissSettingsMenuIfneeded();
     if (leaderboardButton) leaderboardButton->transform().SetLocalScale({1, 1, 1});
     rv::Handle<MainSceneController> self = this;
@@ -255,7 +256,7 @@ void MainSceneController::OnSettingsButtonTap(GameObject& sender) {
         return;
     }
     LogEvent("main_settings_button_tap");
-    MusicBox::PlaySound("buttonTap2", 0, kDialogTapVolume);
+    MusicBox::PlaySound(SoundNames::kButtonTap2, 0, kDialogTapVolume);
     isSettingsShowing = true;
     KillSettingsTweens();
     settingsRotation = rv::tween::Rotate(sender, kSettingsOpenAngle, kSettingsOpenSeconds);
@@ -295,7 +296,7 @@ void MainSceneController::KillSettingsTweens() {
 
 void MainSceneController::OnLanguageButtonTap() {
     LogEvent("main_language_button_tap");
-    MusicBox::PlaySound("buttonTap2", 0, kDialogTapVolume);
+    MusicBox::PlaySound(SoundNames::kButtonTap2, 0, kDialogTapVolume);
     const std::string code = Utilities::UpdateNextSelectedLanguageCode();
     if (languageCodeText) languageCodeText->SetText(code);
     Label* name = languageNameText.Get();
@@ -316,7 +317,7 @@ void MainSceneController::OnLanguageButtonTap() {
 
 void MainSceneController::OnSoundButtonTap() {
     LogEvent("main_sound_button_tap");
-    MusicBox::PlaySound("buttonTap2", 0, kDialogTapVolume);
+    MusicBox::PlaySound(SoundNames::kButtonTap2, 0, kDialogTapVolume);
     MusicBox::MuteSound(!MusicBox::isMuted());
     UpdateSoundButton();
 }
@@ -329,7 +330,7 @@ void MainSceneController::UpdateSoundButton() {
 
 void MainSceneController::OnWelcomeButtonTap() {
     LogEvent("main_welcome_button_tap");
-    MusicBox::PlaySound("buttonTap2", 0, kDialogTapVolume);
+    MusicBox::PlaySound(SoundNames::kButtonTap2, 0, kDialogTapVolume);
     ShowWelcomeMessage(true);
     DismissSettingsMenuIfneeded();
 }

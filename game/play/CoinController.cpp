@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/audio/MusicBox.h"
+#include "game/core/SoundNames.h"
 #include "game/core/Utilities.h"
 #include "game/play/BackgroundController.h"
 
@@ -78,7 +79,7 @@ void CoinController::Collect(rv::GameObject& coin, rv::GameObject* splashTemplat
     coin.world().Destroy(coin);
     Utilities::UpdateCoinsCount(Utilities::CoinsCountPlus(Utilities::isCoinX2 ? 2 : 1));
     Utilities::DoHaptic(HapticKindLightImpact);
-    MusicBox::PlaySound("gatherCoin", 0, 0.1f);
+    MusicBox::PlaySound(SoundNames::kGatherCoin, 0, 0.1f);
 }
 
 void CoinController::RemapReferences(const rv::CloneMap& map) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "game/audio/MusicBox.h"
+#include "game/core/SoundNames.h"
 #include "game/core/Utilities.h"
 
 namespace rovanta::perks {
@@ -33,18 +34,18 @@ const char* TakePerk(rv::GameObject& perk, PerkType type, const Durations& d, bo
         aura = "MagnetEffectIdle";
         Utilities::lastPerkTimeDurationRemain = d.magnet;
         Utilities::currentHopperState = HopperStateMagnet;
-        sound = "powerUp";
+        sound = SoundNames::kPowerUp;
         break;
     case PerkTypeDefence:
         aura = "DefenceEffectIdle";
         Utilities::lastPerkTimeDurationRemain = d.defence;
         Utilities::currentHopperState = HopperStateDefence;
-        sound = "powerUp";
+        sound = SoundNames::kPowerUp;
         break;
     case PerkTypeX2:
         Utilities::x2CoinPerkTimeDurationRemain = d.x2;
         Utilities::isCoinX2 = true;
-        sound = "powerUp2";
+        sound = SoundNames::kPowerUp2;
         break;
     default:
         taken = false;

@@ -14,20 +14,21 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/audio/MusicBox.h"
 #include "game/core/Constants.h"
+#include "game/core/Tags.h"
 #include "game/core/Utilities.h"
-#include "game/play/BackgroundController.h"
-#include "game/play/CoinController.h"
 #include "game/drive/DriveGameController.h"
 #include "game/drive/HopperController.h"
 #include "game/drive/MainCameraController.h"
 #include "game/drive/ObstacleScript.h"
+#include "game/ingame/RetryCanvasController.h"
+#include "game/play/BackgroundController.h"
+#include "game/play/CoinController.h"
 #include "game/play/PerkController.h"
 #include "game/play/RandomMovementScript.h"
-#include "game/ingame/RetryCanvasController.h"
 #include "game/scenes/PickupTemplates.h"
-#include "game/widgets/LevelChanger.h"
 #include "game/scenes/RetryCanvasBuilder.h"
 #include "game/scenes/SceneKit.h"
+#include "game/widgets/LevelChanger.h"
 
 namespace rovanta {
 namespace {
@@ -94,7 +95,7 @@ GameObject& SurfacePiece(World& w, GameObject& templates, const char* name, cons
 
 // An obstacle standing on the road.
 GameObject& Obstacle(World& w, GameObject& templates, const char* name, Vec2 size, uint32_t placeholder) {
-    GameObject& go = Template(w, templates, name, "wall");
+    GameObject& go = Template(w, templates, name, Tags::kWall);
     SpriteRenderer& sr = Draw(go, CourseArt(name, size, kBottomCentre, placeholder), SortingLayer::Midground, 2);
     const Vec2 ws = sr.sprite->worldSize();
     const Vec2 box{ws.x * kObstacleWidthShare, ws.y * kObstacleHeightShare};
@@ -333,13 +334,13 @@ void DriveScene::Build(World& w) {
 
     GameObject& templates = w.CreateObject("Templates");
     templates.SetActive(false);
-    driver.groundGO = &SurfacePiece(w, templates, "ground", "ground", kTileSize, 0x5A6270FF, 1, 0);
-    driver.waterGO = &SurfacePiece(w, templates, "water", "water", kTileSize, 0x1E88C7FF, 1, 0);
+    driver.groundGO = &SurfacePiece(w, templates, "ground", Tags::kGround, kTileSize, 0x5A6270FF, 1, 0);
+    driver.waterGO = &SurfacePiece(w, templates, "water", Tags::kWater, kTileSize, 0x1E88C7FF, 1, 0);
     const Vec2 holes[] = {{1.0f, 0.6f}, {1.2f, 0.6f}, {1.4f, 0.7f}, {1.1f, 0.55f}};
     Handle<GameObject>* holeRefs[] = {&driver.potHole1GO, &driver.potHole2GO, &driver.potHole3GO, &driver.potHole4GO};
     for (int i = 0; i < 4; ++i) {
         const std::string name = "potHole" + std::to_string(i + 1);
-        *holeRefs[i] = &SurfacePiece(w, templates, name.c_str(), "water", holes[i], 0x1E88C7FF, kObstacleWidthShare, 1);
+        *holeRefs[i] = &SurfacePiece(w, templates, name.c_str(), Tags::kWater, holes[i], 0x1E88C7FF, kObstacleWidthShare, 1);
     }
     driver.wallGO = &Obstacle(w, templates, "wall", {0.6f, 1.1f}, 0xFF6B6BFF);
     driver.wallBigGO = &Obstacle(w, templates, "wallBig", {0.8f, 2.7f}, 0xFF6B6BFF);

@@ -15,19 +15,20 @@
 #include "engine/render/Texture.h"
 #include "game/audio/MusicBox.h"
 #include "game/core/Constants.h"
+#include "game/core/Tags.h"
 #include "game/core/Utilities.h"
-#include "game/play/BackgroundController.h"
 #include "game/drive/MainCameraController.h"
 #include "game/ferry/BubbleScript.h"
 #include "game/ferry/FerryController.h"
 #include "game/ferry/FerryGameScript.h"
+#include "game/ingame/RetryCanvasController.h"
+#include "game/play/BackgroundController.h"
 #include "game/play/RandomMovementScript.h"
 #include "game/play/WaterReflectionScript.h"
-#include "game/ingame/RetryCanvasController.h"
-#include "game/widgets/LevelChanger.h"
 #include "game/scenes/PickupTemplates.h"
 #include "game/scenes/RetryCanvasBuilder.h"
 #include "game/scenes/SceneKit.h"
+#include "game/widgets/LevelChanger.h"
 
 namespace rovanta {
 namespace {
@@ -77,7 +78,7 @@ std::vector<std::vector<Vec2>> WaveStrips() {
 
 GameObject& BuildWave(World& w, GameObject& templates) {
     GameObject& wave = w.CreateObject("Wave", &templates);
-    wave.SetTag("ground");
+    wave.SetTag(Tags::kGround);
     wave.SetLayer(FerryScene::kWaveLayer);
     // The sprite on the wave itself gives its size (waves are laid by it); what shows is a copy a
     // hair wider, so neighbouring stretches overlap and no seam of sky shows between them.
@@ -127,7 +128,7 @@ GameObject& BuildBubbleBoom(World& w, GameObject& templates) {
 
 GameObject& BuildBubble(World& w, GameObject& templates) {
     GameObject& bubble = w.CreateObject("Bubble", &templates);
-    bubble.SetTag("lobster");
+    bubble.SetTag(Tags::kBubble);
     bubble.SetLayer(FerryScene::kBubbleLayer);
     // Drawn the size of a Small bubble on the reference view: four points and eight tenths wide.
     SpritePtr s = kArt.Sized("bubble", {4.8f, 4.8f}, kCentre, 0xA8E4FAC0);

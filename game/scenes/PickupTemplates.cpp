@@ -4,6 +4,7 @@
 
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "game/core/Tags.h"
 #include "game/play/CoinController.h"
 #include "game/play/PerkController.h"
 #include "game/scenes/SceneKit.h"
@@ -64,7 +65,7 @@ GameObject& BuildCoinSplash(World& w, GameObject& templates) {
 
 GameObject& BuildCoin(World& w, GameObject& templates, GameObject& splash, int layer) {
     GameObject& coin = w.CreateObject("Coin", &templates);
-    coin.SetTag("coin");
+    coin.SetTag(Tags::kCoin);
     coin.SetLayer(layer);
     SpritePtr plain = kArt.Sized("coin", {0.6f, 0.6f}, kCentre, 0xF5B700FF);
     SpritePtr doubled = kArt.Sized("coinX2", {0.6f, 0.6f}, kCentre, 0xF15BB5FF);
@@ -87,7 +88,7 @@ GameObject& BuildCoin(World& w, GameObject& templates, GameObject& splash, int l
 
 GameObject& BuildPerk(World& w, GameObject& templates, int layer) {
     GameObject& perk = w.CreateObject("Perk", &templates);
-    perk.SetTag("perk");
+    perk.SetTag(Tags::kPerk);
     perk.SetLayer(layer);
     SpritePtr magnet = kArt.Sized("perkMagnet", {0.9f, 0.9f}, kCentre, 0x9B5DE5FF);
     SpritePtr defence = kArt.Sized("perkDefence", {0.9f, 0.9f}, kCentre, 0x7FE0D8FF);

@@ -15,7 +15,7 @@ namespace rovanta::kit {
 
 rv::Camera& AddMainCamera(rv::World& world, const CameraSettings& settings) {
     rv::GameObject& go = world.CreateObject("Main Camera");
-    go.SetTag("MainCamera");
+    go.SetTag(rv::Camera::kMainTag);
     rv::Camera& cam = go.AddComponent<rv::Camera>();
     cam.orthographicSize = settings.orthographicSize;
     cam.backgroundColor = settings.background;

@@ -10,10 +10,11 @@
 #include "engine/ui/UiBind.h"
 #include "engine/ui/UiTweens.h"
 #include "game/audio/MusicBox.h"
+#include "game/core/SoundNames.h"
 #include "game/core/TextKeys.h"
 #include "game/core/Utilities.h"
-#include "game/widgets/LocalizedText.h"
 #include "game/shop/DidYouKnowMessageController.h"
+#include "game/widgets/LocalizedText.h"
 
 namespace rovanta {
 
@@ -38,8 +39,8 @@ void FactButtonScript::UpdateWithDidYouKnow(const FactModel& record, rv::GameObj
 void FactButtonScript::OnButtonClick() {
     if (!fact) return;
     if (fact->purchased) {
-        MusicBox::PlaySound("buttonTap2", 0, 1);
-        Utilities::LogEvent("shop_fact_selected", fact->key, -1);
+        MusicBox::PlaySound(SoundNames::kButtonTap2, 0, 1);
+        Utilities::LogEvent("shop_fact_selected", fact->key, Utilities::kNoParameter);
         ShowMessage();
         return;
     }
@@ -47,7 +48,7 @@ void FactButtonScript::OnButtonClick() {
         DOFailUnboxing();
         return;
     }
-    Utilities::LogEvent("shop_fact_unlocked", fact->key, -1);
+    Utilities::LogEvent("shop_fact_unlocked", fact->key, Utilities::kNoParameter);
     DoUnlocking();
     // The lower balance and the unlocked fact are saved together. The record counts as unlocked at
     // once, so a second tap during the animation opens the fact instead of buying it again.

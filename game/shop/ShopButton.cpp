@@ -9,6 +9,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/UiTweens.h"
 #include "game/audio/MusicBox.h"
+#include "game/core/SoundNames.h"
 #include "game/core/Utilities.h"
 
 namespace rovanta {
@@ -72,7 +73,7 @@ void ShopButton::DoUnlocking() {
 void ShopButton::DidFinishUnlocking() {
     SetBackground(kUnlockedBackground);
     Utilities::DoHaptic(HapticKindSuccess);
-    MusicBox::PlaySound("successUnlock", 0, 1);
+    MusicBox::PlaySound(SoundNames::kSuccessUnlock, 0, 1);
 }
 
 void ShopButton::DOFailUnboxing() {
@@ -80,7 +81,7 @@ void ShopButton::DOFailUnboxing() {
         rv::tween::ShakePosition(lock->gameObject(), kFailShakeSeconds, {kShakeStrength, kShakeStrength, 0},
                                  kFailVibrato, kShakeRandomness, false, false);
     Utilities::DoHaptic(HapticKindFailure);
-    MusicBox::PlaySound("failUnlock", 0, 1);
+    MusicBox::PlaySound(SoundNames::kFailUnlock, 0, 1);
 }
 
 void ShopButton::RemapReferences(const rv::CloneMap& map) {

@@ -10,12 +10,13 @@
 #include "engine/ui/UiTweens.h"
 #include "game/audio/MusicBox.h"
 #include "game/core/Constants.h"
+#include "game/core/SoundNames.h"
 #include "game/core/TextKeys.h"
 #include "game/core/Utilities.h"
-#include "game/widgets/LevelChanger.h"
-#include "game/widgets/LocalizedText.h"
 #include "game/shop/DidYouKnowPanelController.h"
 #include "game/shop/SkinsPanelController.h"
+#include "game/widgets/LevelChanger.h"
+#include "game/widgets/LocalizedText.h"
 
 namespace rovanta {
 
@@ -49,14 +50,14 @@ void ShopCanvasController::ShowShop() {
 
 void ShopCanvasController::OnDidYouKnowToggle(bool isOn) {
     if (!isOn) return;
-    Utilities::LogEvent("shop_facts_button_tap", std::nullopt, -1);
+    Utilities::LogEvent("shop_facts_button_tap", std::nullopt, Utilities::kNoParameter);
     if (auto* facts = FactsOf(didYouKnowPanel)) facts->UpdateContent();
     if (rv::GameObject* panel = didYouKnowPanel.Get()) SwitchToPanel(*panel);
 }
 
 void ShopCanvasController::OnSkinsToggle(bool isOn) {
     if (!isOn) return;
-    Utilities::LogEvent("shop_skins_button_tap", std::nullopt, -1);
+    Utilities::LogEvent("shop_skins_button_tap", std::nullopt, Utilities::kNoParameter);
     if (auto* skins = SkinsOf(skinsPanel)) skins->UpdateContent();
     if (rv::GameObject* panel = skinsPanel.Get()) SwitchToPanel(*panel);
     if (!Utilities::IsShowedMessage(Constants::IsShowedHelpSkinsMessageKey)) ShowHelpSkinsMessage();
@@ -74,8 +75,8 @@ void ShopCanvasController::SwitchToPanel(rv::GameObject& panel) {
 }
 
 void ShopCanvasController::ShowHelp(const char* eventName, const char* shownKey, const char* textKey, bool bulb) {
-    Utilities::LogEvent(eventName, std::nullopt, -1);
-    MusicBox::PlaySound("buttonTap2", 0, 1);
+    Utilities::LogEvent(eventName, std::nullopt, Utilities::kNoParameter);
+    MusicBox::PlaySound(SoundNames::kButtonTap2, 0, 1);
     Utilities::UpdateIsShowedMessage(shownKey);
     SetLocalizedText(helpOkButtonText.Get(), TextKeys::kOkButton);
     SetLocalizedText(helpText.Get(), textKey);

@@ -10,6 +10,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiTweens.h"
 #include "game/audio/MusicBox.h"
+#include "game/core/SoundNames.h"
 #include "game/core/Utilities.h"
 #include "game/widgets/LocalizedText.h"
 
@@ -50,8 +51,8 @@ void SkinToggleScript::OnToggleTap() {
     const std::string key = skinModel->key;
     if (skinModel->purchased) {
         // The toggle itself switches on with the same tap, and its group switches the others off.
-        Utilities::LogEvent("shop_skin_selected", key, -1);
-        MusicBox::PlaySound("buttonTap2", 0, 1);
+        Utilities::LogEvent("shop_skin_selected", key, Utilities::kNoParameter);
+        MusicBox::PlaySound(SoundNames::kButtonTap2, 0, 1);
         Utilities::UpdateLastSelectedSkin(key);
         return;
     }
@@ -59,7 +60,7 @@ void SkinToggleScript::OnToggleTap() {
         DOFailUnboxing();
         return;
     }
-    Utilities::LogEvent("shop_skin_unlocked", key, -1);
+    Utilities::LogEvent("shop_skin_unlocked", key, Utilities::kNoParameter);
     DoUnlocking();
     if (rv::Toggle* t = toggle.Get()) {
         t->interactable = true;

@@ -10,10 +10,11 @@
 #include "engine/ui/ToggleGroup.h"
 #include "game/audio/MusicBox.h"
 #include "game/core/SkinModel.h"
+#include "game/core/SoundNames.h"
 #include "game/core/TextKeys.h"
 #include "game/core/Utilities.h"
-#include "game/widgets/LocalizedText.h"
 #include "game/shop/SkinToggleScript.h"
+#include "game/widgets/LocalizedText.h"
 
 namespace rovanta {
 
@@ -66,7 +67,7 @@ void SkinsPanelController::UpdateContent() {
 }
 
 void SkinsPanelController::OnRandomSkinToggle() {
-    MusicBox::PlaySound("buttonTap2", 0, 1);
+    MusicBox::PlaySound(SoundNames::kButtonTap2, 0, 1);
     rv::Toggle* t = ToggleOf(randomSkinToggle);
     const bool on = t && t->isOn();
     Utilities::UpdateRandomSkinState(on);

@@ -9,6 +9,7 @@
 #include "engine/ui/UiBind.h"
 #include "engine/ui/UiFactory.h"
 #include "game/audio/MusicBox.h"
+#include "game/core/SoundNames.h"
 #include "game/core/Utilities.h"
 #include "game/widgets/ScreenLook.h"
 
@@ -103,7 +104,7 @@ void CoinButtonController::ProcessX2EffectAnimation() {
 }
 
 void CoinButtonController::UpdateCoinsWithSum(int sum) {
-    MusicBox::PlaySound("coinsPurchase", 0, 1);
+    MusicBox::PlaySound(SoundNames::kCoinsPurchase, 0, 1);
     if (auto* anim = gameObject().GetComponent<rv::Animator>()) anim->Restart(coinButtonMoneyUpAnimName);
     if (sum <= 0) return;
     Utilities::UpdateCoinsCount(Utilities::CoinsCountPlus(sum));

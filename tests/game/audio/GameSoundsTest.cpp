@@ -7,7 +7,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -15,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "game/core/Constants.h"
+#include "game/core/SoundNames.h"
 
 namespace rovanta {
 namespace {
@@ -95,30 +98,29 @@ double Peak(const Pcm& p) {
 }
 
 TEST_F(GameSoundsTest, EveryEffectIsShortCleanAndGentle) {
-    // Name, and the volume its callers play it at: quiet callers get louder files.
-    const struct {
-        const char* name;
-        float volume;
-    } effects[] = {{"buttonTap2", 1},     {"buttonTap4", 0.2f}, {"driveButtonTap", 1}, {"ferryButtonTap", 1},
-                   {"failUnlock", 1},     {"successUnlock", 1}, {"coinsPurchase", 1},  {"gatherCoin", 0.1f},
-                   {"plusOne", 0.05f},    {"hopperJump", 0.1f}, {"hopperCrash", 1},    {"powerUp", 0.2f},
-                   {"powerUp2", 0.2f},    {"arrowTick", 0.5f}};
-    for (const auto& e : effects) {
-        const std::string path = std::string("Sounds/SFX/") + e.name;
+    // The loudest volume its callers play each at, where below full: quiet callers get louder files.
+    const std::map<std::string_view, float> softer = {
+        {SoundNames::kButtonTap4, 0.2f}, {SoundNames::kGatherCoin, 0.1f}, {SoundNames::kPlusOne, 0.05f},
+        {SoundNames::kHopperJump, 0.1f}, {SoundNames::kPowerUp, 0.2f},    {SoundNames::kPowerUp2, 0.2f},
+        {SoundNames::kArrowTick, 0.5f}};
+    for (const char* name : SoundNames::kAll) {
+        const auto quiet = softer.find(name);
+        const float volume = quiet == softer.end() ? 1.0f : quiet->second;
+        const std::string path = std::string("Sounds/SFX/") + name;
         auto clip = rv::AudioClip::Load(path);
-        ASSERT_TRUE(clip) << e.name;
-        EXPECT_GT(clip->length(), 0.02f) << e.name;
-        EXPECT_LT(clip->length(), 1.5f) << e.name;
+        ASSERT_TRUE(clip) << name;
+        EXPECT_GT(clip->length(), 0.02f) << name;
+        EXPECT_LT(clip->length(), 1.5f) << name;
         const Pcm pcm = ReadSound(path);
-        EXPECT_EQ(pcm.bits, 16) << e.name;
+        EXPECT_EQ(pcm.bits, 16) << name;
         // Heard at the caller's volume, no effect comes out louder than half of full scale.
-        EXPECT_LE(Peak(pcm) * e.volume, 0.5) << e.name;
-        EXPECT_GE(Peak(pcm), 0.3) << e.name;
+        EXPECT_LE(Peak(pcm) * volume, 0.5) << name;
+        EXPECT_GE(Peak(pcm), 0.3) << name;
         // It ends on silence, so stopping or finishing never clicks.
-        EXPECT_LT(std::abs(pcm.samples.back()), 64) << e.name;
+        EXPECT_LT(std::abs(pcm.samples.back()), 64) << name;
     }
     // The wheel's arrow ticks many times a second during a fast spin.
-    EXPECT_LT(rv::AudioClip::Load("Sounds/SFX/arrowTick")->length(), 0.05f);
+    EXPECT_LT(rv::AudioClip::Load(std::string("Sounds/SFX/") + SoundNames::kArrowTick)->length(), 0.05f);
     EXPECT_EQ(rv::log::ProblemCount(), 0);
 }
 

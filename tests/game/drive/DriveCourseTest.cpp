@@ -5,6 +5,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
+#include "game/core/Tags.h"
 
 #include "tests/game/drive/DriveSceneFixture.h"
 
@@ -360,6 +361,24 @@ namespace rovanta::test {
 namespace {
 
 class DriveRun : public DriveSceneTest {};
+
+// The scene tags its objects with the game's named tags only, and its course has one of each kind.
+TEST_F(DriveRun, EveryTagInTheSceneIsANamedOne) {
+    StartScene();
+    std::set<std::string> seen;
+    std::vector<rv::GameObject*> open(world->Roots().begin(), world->Roots().end());
+    while (!open.empty()) {
+        rv::GameObject* go = open.back();
+        open.pop_back();
+        if (go->tag() != "Untagged") seen.insert(go->tag());
+        open.insert(open.end(), go->children().begin(), go->children().end());
+    }
+    std::set<std::string> named(Tags::kAll.begin(), Tags::kAll.end());
+    named.insert(rv::Camera::kMainTag);
+    for (const std::string& tag : seen) EXPECT_TRUE(named.count(tag)) << tag;
+    for (const char* tag : {Tags::kGround, Tags::kWater, Tags::kWall, Tags::kCoin, Tags::kPerk})
+        EXPECT_TRUE(seen.count(tag)) << tag;
+}
 
 TEST_F(DriveRun, AGameOverStoresTheBestOnceHidesTheLabelAndCountsTheRun) {
     StartScene();

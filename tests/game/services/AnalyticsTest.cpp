@@ -38,11 +38,11 @@ protected:
 };
 
 TEST_F(Analytics, TheParameterFollowsTheArguments) {
-    Utilities::LogEvent("main_drive_button_tap", std::nullopt, -1);
+    Utilities::LogEvent("main_drive_button_tap", std::nullopt, Utilities::kNoParameter);
     Utilities::LogEvent("shop_skin_random_toggle_tap", std::nullopt, 0);
     Utilities::LogEvent("game_new_best_score", std::nullopt, 42);
     Utilities::LogEvent("shop_skin_selected", "abc", 5);
-    Utilities::LogEvent("gift_won_fact", "", -1);  // an empty text is still a text
+    Utilities::LogEvent("gift_won_fact", "", Utilities::kNoParameter);  // an empty text is still a text
     const std::vector<std::string> expected = {
         R"({"name":"main_drive_button_tap"})",
         R"({"name":"shop_skin_random_toggle_tap","parameter":"shop_skin_random_toggle_tap","value":0})",
@@ -54,8 +54,8 @@ TEST_F(Analytics, TheParameterFollowsTheArguments) {
 }
 
 TEST_F(Analytics, TextIsEscapedSoEveryLineIsOneObject) {
-    Utilities::LogEvent("shop_fact_selected", std::string("a\"b\\c\nd\te\x01" "f"), -1);
-    Utilities::LogEvent("shop_skin_selected", std::string("العربية \xff end"), -1);
+    Utilities::LogEvent("shop_fact_selected", std::string("a\"b\\c\nd\te\x01" "f"), Utilities::kNoParameter);
+    Utilities::LogEvent("shop_skin_selected", std::string("العربية \xff end"), Utilities::kNoParameter);
     Utilities::LogUserProperty("language", "UK \"Українська\"");
     const std::vector<std::string> expected = {
         R"({"name":"shop_fact_selected","parameter":"shop_fact_selected","value":"a\"b\\c\nd\te\u0001f"})",
@@ -66,11 +66,11 @@ TEST_F(Analytics, TextIsEscapedSoEveryLineIsOneObject) {
 }
 
 TEST_F(Analytics, TheFileIsThePlayersOwnAndOnlyGrows) {
-    Utilities::LogEvent("a", std::nullopt, -1);
+    Utilities::LogEvent("a", std::nullopt, Utilities::kNoParameter);
     struct stat st;
     ASSERT_EQ(::stat(AnalyticsLog::FilePath().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
-    Utilities::LogEvent("b", std::nullopt, -1);
+    Utilities::LogEvent("b", std::nullopt, Utilities::kNoParameter);
     EXPECT_EQ(Lines().size(), 2u);
 }
 
