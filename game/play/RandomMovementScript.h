@@ -13,9 +13,9 @@
 
 namespace rovanta {
 
-class RandomMovementScript : public rv::ComponentT<RandomMovementScript> {
-public:
-    // --- Options (scene data) ---
+/// How a mover moves, set where the scene adds it, in one expression:
+///   go.AddComponent<RandomMovementScript>(RandomMovementSettings{.minSpeed = 0.4f, .maxSpeed = 0.9f});
+struct RandomMovementSettings {
     /// Range of the speed drawn for each pass, world units per second.
     float minSpeed = 1, maxSpeed = 1;
     /// Move at the drive course's scroll speed, read every frame, instead of the drawn speed.
@@ -46,6 +46,12 @@ public:
     float leftRightOffesetX = 0.1f;
     /// With two or more, each pass shows one of them (never the same twice in a row).
     std::vector<rv::SpritePtr> randomSprites;
+};
+
+class RandomMovementScript : public rv::ComponentT<RandomMovementScript>, public RandomMovementSettings {
+public:
+    RandomMovementScript() = default;
+    explicit RandomMovementScript(const RandomMovementSettings& settings) : RandomMovementSettings(settings) {}
 
     // --- Run time ---
     rv::Handle<rv::SpriteRenderer> sr;

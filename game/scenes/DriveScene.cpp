@@ -264,16 +264,15 @@ void BuildSky(World& w, DriveGameController& driver) {
         part.transform().SetLocalPosition({segment * float(i), 0, 0});
         Draw(part, townSR.sprite, SortingLayer::Background, 1);
     }
-    auto& townMover = town.AddComponent<RandomMovementScript>();
-    townMover.speedEqualToHopper = true;
-    townMover.isAllowTwoDirectionsMovement = false;
-    townMover.isRightSpriteDirection = false;
-    townMover.isSpriteFlippable = false;
-    townMover.isFixedY = true;
-    townMover.alignWithHorizon = true;
-    townMover.isDowntownBackground = true;
-    // The skyline stops with the road when the hopper crashes.
-    townMover.isStopMovingOnGameOver = true;
+    town.AddComponent<RandomMovementScript>(RandomMovementSettings{.speedEqualToHopper = true,
+                                                                   .isAllowTwoDirectionsMovement = false,
+                                                                   .isSpriteFlippable = false,
+                                                                   .isRightSpriteDirection = false,
+                                                                   .isFixedY = true,
+                                                                   .alignWithHorizon = true,
+                                                                   // it stops with the road when the hopper crashes
+                                                                   .isStopMovingOnGameOver = true,
+                                                                   .isDowntownBackground = true});
     driver.downtownGO = &town;
 
     std::vector<SpritePtr> clouds;
@@ -284,12 +283,11 @@ void BuildSky(World& w, DriveGameController& driver) {
         GameObject& cloud = w.CreateObject("Cloud" + std::to_string(i + 1));
         cloud.transform().SetPosition({startX[i], 8, 0});
         Draw(cloud, clouds[size_t(i)], SortingLayer::Background, 2);
-        auto& m = cloud.AddComponent<RandomMovementScript>();
-        m.minSpeed = 0.4f;
-        m.maxSpeed = 0.9f;
-        m.isSpriteFlippable = false;
-        m.delayAppearence = 1.5f * float(i + 1);
-        m.randomSprites = clouds;
+        cloud.AddComponent<RandomMovementScript>(RandomMovementSettings{.minSpeed = 0.4f,
+                                                                        .maxSpeed = 0.9f,
+                                                                        .isSpriteFlippable = false,
+                                                                        .delayAppearence = 1.5f * float(i + 1),
+                                                                        .randomSprites = clouds});
     }
 
     GameObject& bird = w.CreateObject("Bird");
@@ -302,10 +300,8 @@ void BuildSky(World& w, DriveGameController& driver) {
     flapClip->Frames({up, down});
     flap.AddState("BirdFly", flapClip);
     flap.defaultState = "BirdFly";
-    auto& birdMover = bird.AddComponent<RandomMovementScript>();
-    birdMover.minSpeed = 1.5f;
-    birdMover.maxSpeed = 2.3f;
-    birdMover.delayAppearence = 4;
+    bird.AddComponent<RandomMovementScript>(
+        RandomMovementSettings{.minSpeed = 1.5f, .maxSpeed = 2.3f, .delayAppearence = 4});
 }
 
 }  // namespace
