@@ -35,7 +35,7 @@ bool gToldNotSaved = false;
 }
 
 void RegisterScenes(rv::World& world) {
-    // Until the game's own scenes exist, an empty scene stands in.
+    // A scene of nothing but a camera: tests and benchmarks switch to it to close the scene they ran.
     world.RegisterScene("EmptyScene", [](rv::World& w) { w.CreateObject("Main Camera"); });
     world.RegisterScene(UiDemoScene::kName, &UiDemoScene::Build);
     world.RegisterScene(MainScene::kName, &MainScene::Build);

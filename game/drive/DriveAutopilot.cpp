@@ -126,23 +126,27 @@ struct Flight {
     }
 };
 
-struct World2 {
-    std::vector<Piece> pieces;
+// What the autopilot sees of the course: the pieces ahead (at most kMaxPieces, nearest first), where
+// the hopper stands, the scroll speed and the seconds of Defence left.
+constexpr size_t kMaxPieces = 64;
+struct CourseAhead {
+    std::array<Piece, kMaxPieces> pieces;
+    size_t count = 0;
     float hopperX = 0, speed = 0, defenceLeft = 0;
 };
 
 // Flies `f` forward with the key presses of `plan` (frames from now); returns the frames survived
 // (the horizon when the plan gets through).
-int Survive(Flight f, const World2& w, const DriveAutopilot::Step* plan, int steps, int latency, int watchUntil = 0) {
-    const size_t n = w.pieces.size();
-    std::array<bool, 64> touching{};
+int Survive(Flight f, const CourseAhead& w, const DriveAutopilot::Step* plan, int steps, int latency, int watchUntil = 0) {
+    const size_t n = w.count;
+    std::array<bool, kMaxPieces> touching{};
     auto overlaps = [&](const Piece& p, float shift) {
         return p.x1 - shift + kMargin > w.hopperX - kHalfWidth && p.x0 - shift - kMargin < w.hopperX + kHalfWidth &&
                p.y1 + kMargin > f.y - kBelow && p.y0 - kMargin < f.y + kAbove;
     };
     // The frames in which each piece can be beside the hopper at all (the course moves at one speed);
     // outside them it is not looked at.
-    std::array<int, 64> from{}, to{};
+    std::array<int, kMaxPieces> from{}, to{};
     const float perFrame = w.speed * kDt;
     for (size_t i = 0; i < n && i < touching.size(); ++i) {
         touching[i] = overlaps(w.pieces[i], 0);
@@ -353,8 +357,7 @@ void DriveAutopilot::Plan(const DriveGameController& driver, const HopperControl
     }
 
     // --- The course ahead ---
-    static World2 w;  // kept between frames so its piece list is not made anew each time
-    w.pieces.clear();
+    CourseAhead w;
     w.hopperX = hopper.gameObject().transform().position().x;
     w.speed = DriveGameController::currentHopperSpeed;
     w.defenceLeft = Utilities::currentHopperState == HopperStateDefence ? Utilities::lastPerkTimeDurationRemain : 0;
@@ -369,8 +372,8 @@ void DriveAutopilot::Plan(const DriveGameController& driver, const HopperControl
                     p.y + box->offset().y - box->size().y / 2, p.y + box->offset().y + box->size().y / 2,
                     go->tag() == Tags::kWater};
         if (piece.x1 < w.hopperX - kHalfWidth - 1 || piece.x0 > reach) continue;
-        w.pieces.push_back(piece);
-        if (w.pieces.size() >= 64) break;
+        w.pieces[w.count++] = piece;
+        if (w.count >= kMaxPieces) break;
     }
 
     const int latency = rv::Input::IsMobilePlatform() ? 1 : 0;
@@ -397,6 +400,16 @@ void DriveAutopilot::Plan(const DriveGameController& driver, const HopperControl
         {{kDown, kUp, kNone}, {10, 14, 1}, {0, 8, 0}, {3, 3, 1}},
         {{kUp, kDown, kUp}, {8, 8, 8}, {0, 8, 6}, {3, 4, 4}},
     };
+    // The grid of choices tried holds the largest family: its first, second and third presses.
+    static constexpr int kChoices[3] = {34, 14, 8};
+    static_assert(
+        [] {
+            for (const Family& fam : kFamilies)
+                for (int i = 0; i < 3; ++i)
+                    if (fam.count[i] > kChoices[i]) return false;
+            return true;
+        }(),
+        "a family tries more choices than the grid holds");
     // A dive pressed again during its drop only holds the hopper on the road longer.
     const bool mayDive = !f.diveDrop;
     int bestRoom = -1, bestSurvive = -1;
@@ -410,7 +423,7 @@ void DriveAutopilot::Plan(const DriveGameController& driver, const HopperControl
             plan[2] = {plan[1].frame + fam.from[2] + c * fam.step[2], fam.press[2]};
         };
         // Which cells of the grid get through.
-        bool ok[34][14][8] = {};
+        bool ok[kChoices[0]][kChoices[1]][kChoices[2]] = {};
         int any = 0;
         for (int a = 0; a < fam.count[0]; ++a)
             for (int b = 0; b < fam.count[1]; ++b)
@@ -432,7 +445,7 @@ void DriveAutopilot::Plan(const DriveGameController& driver, const HopperControl
                 for (int c = 0; c < fam.count[2]; ++c) {
                     if (!ok[a][b][c]) continue;
                     int room = 0;
-                    for (int r = 1; r < 34; ++r) {
+                    for (int r = 1; r < std::max({kChoices[0], kChoices[1], kChoices[2]}); ++r) {
                         bool clear = true;
                         for (int x = std::max(0, a - r); x <= std::min(fam.count[0] - 1, a + r) && clear; ++x)
                             for (int y = std::max(0, b - r); y <= std::min(fam.count[1] - 1, b + r) && clear; ++y)

@@ -71,8 +71,8 @@ private:
     int steadyUntilScore_ = -1;
     int runsSeen_ = 0;
     int lastScore_ = 0;
-    int distractedFrames_ = 0;
-    int slipsMade_ = 0;  // frames left before the road ahead is looked at again
+    int distractedFrames_ = 0;  // frames left before the road ahead is looked at again
+    int slipsMade_ = 0;
     int presses_ = 0;
     // A swipe in progress on the phone platforms: 1 = finger down, 2 = moved, then lifted.
     int swipeStage_ = 0;

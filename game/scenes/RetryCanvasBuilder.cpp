@@ -152,7 +152,7 @@ void Road(Stage& s) {
 }
 
 // An obstacle comes along the road and the hopper hops over it.
-void BuildObstacle(GameObject& area, Ctl, GameObject*& out) {
+GameObject& BuildObstacle(GameObject& area) {
     GameObject& root = NewStage(area, "ObstacleAnimation");
     Stage s{root};
     Road(s);
@@ -170,11 +170,11 @@ void BuildObstacle(GameObject& area, Ctl, GameObject*& out) {
     plusClip->Alpha(0, 0).Alpha(1.9f, 0).Alpha(2.0f, 1).Alpha(2.4f, 0).Offset(0, {0, 0}).Offset(1.9f, {0, 0})
         .Offset(2.4f, {0, 50});
     Stage::Loop(plus, plusClip, "TutorialPlusOne");
-    out = &root;
+    return root;
 }
 
 // A finger swipes up (or down) beside the hopper, which jumps (or dives).
-void BuildSwipe(GameObject& area, bool up, GameObject*& out) {
+GameObject& BuildSwipe(GameObject& area, bool up) {
     GameObject& root = NewStage(area, up ? "SwipeUpAnimation" : "SwipeDownAnimation");
     Stage s{root};
     if (up) {
@@ -216,11 +216,11 @@ void BuildSwipe(GameObject& area, bool up, GameObject*& out) {
     auto& device = root.AddComponent<DevicePictures>();
     device.phonePicture = &finger.gameObject();
     device.desktopPicture = &key.gameObject();
-    out = &root;
+    return root;
 }
 
 // The three perks and a coin float and take turns to grow.
-void BuildPerks(GameObject& area, GameObject*& out) {
+GameObject& BuildPerks(GameObject& area) {
     GameObject& root = NewStage(area, "PerksAnimation");
     Stage s{root};
     const char* sprites[] = {"tutorialMagnet", "tutorialShield", "tutorialX2", "coinIcon"};
@@ -233,11 +233,11 @@ void BuildPerks(GameObject& area, GameObject*& out) {
         bob->Offset(0, {0, 0}).Offset(at + 0.2f, {0, 25}).Offset(at + 0.5f, {0, 0}).Offset(2.0f, {0, 0});
         Stage::Loop(perk, bob, "TutorialPerk");
     }
-    out = &root;
+    return root;
 }
 
 // Bubbles fall and miss the ferry on the waves.
-void BuildBubbles(GameObject& area, GameObject*& out) {
+GameObject& BuildBubbles(GameObject& area) {
     GameObject& root = NewStage(area, "BubblesAnimation");
     Stage s{root};
     Image& waves = s.Add("Waves", "tutorialWaves", {0, -140}, {880, 100});
@@ -260,11 +260,11 @@ void BuildBubbles(GameObject& area, GameObject*& out) {
         fall->Scale(0, {1, 1}).Scale(start + 1.1f, {1, 1}).Scale(start + 1.3f, {1.5f, 0.6f}).Scale(2.0f, {1, 1});
         Stage::Loop(b, fall, "TutorialBubbleFall");
     }
-    out = &root;
+    return root;
 }
 
 // A finger drags left and right and the ferry follows it.
-void BuildFerrySwipe(GameObject& area, GameObject*& out) {
+GameObject& BuildFerrySwipe(GameObject& area) {
     GameObject& root = NewStage(area, "FerryFingerSwipeAnimation");
     Stage s{root};
     Image& waves = s.Add("Waves", "tutorialWaves", {0, -140}, {880, 100});
@@ -288,11 +288,11 @@ void BuildFerrySwipe(GameObject& area, GameObject*& out) {
     auto& device = root.AddComponent<DevicePictures>();
     device.phonePicture = &finger.gameObject();
     device.desktopPicture = &mouse.gameObject();
-    out = &root;
+    return root;
 }
 
 // Coins drop into the shop bag, which bounces.
-void BuildShop(GameObject& area, GameObject*& out) {
+GameObject& BuildShop(GameObject& area) {
     GameObject& root = NewStage(area, "TutorialShopAnimation");
     Stage s{root};
     for (int i = 0; i < 3; ++i) {
@@ -310,7 +310,7 @@ void BuildShop(GameObject& area, GameObject*& out) {
     bounce->Scale(0, {1, 1}).Scale(0.6f, {1, 1}).Scale(0.7f, {1.1f, 0.92f}).Scale(0.85f, {1, 1}).Scale(0.95f, {1.1f, 0.92f})
         .Scale(1.1f, {1, 1}).Scale(1.8f, {1, 1});
     Stage::Loop(bag, bounce, "TutorialBagBounce");
-    out = &root;
+    return root;
 }
 
 }  // namespace
@@ -433,21 +433,14 @@ RetryCanvasController& BuildRetryCanvas(World& world, LevelChanger& levelChanger
                                      {1000, 400});
     area.border = {40, 40, 40, 40};
     area.raycastTarget = false;
-    GameObject* demo = nullptr;
-    BuildObstacle(area.gameObject(), h, demo);
-    ctl.obstacleAnimation = demo;
-    BuildSwipe(area.gameObject(), true, demo);
-    ctl.swipeUpAnimation = demo;
-    BuildSwipe(area.gameObject(), false, demo);
-    ctl.swipeDownAnimation = demo;
-    BuildPerks(area.gameObject(), demo);
-    ctl.perksAnimation = demo;
-    BuildBubbles(area.gameObject(), demo);
-    ctl.bubblesAnimation = demo;
-    BuildFerrySwipe(area.gameObject(), demo);
-    ctl.ferryFingerSwipeAnimation = demo;
-    BuildShop(area.gameObject(), demo);
-    ctl.tutorialShopAnimation = demo;
+    GameObject& stages = area.gameObject();
+    ctl.obstacleAnimation = &BuildObstacle(stages);
+    ctl.swipeUpAnimation = &BuildSwipe(stages, true);
+    ctl.swipeDownAnimation = &BuildSwipe(stages, false);
+    ctl.perksAnimation = &BuildPerks(stages);
+    ctl.bubblesAnimation = &BuildBubbles(stages);
+    ctl.ferryFingerSwipeAnimation = &BuildFerrySwipe(stages);
+    ctl.tutorialShopAnimation = &BuildShop(stages);
     Label& desc = UiFactory::Text(tcard.gameObject(), "DescriptionText", "", 50, {0.5f, 0.5f}, {0, -130},
                                   {1040, 200}, look::kInk);
     desc.bestFit = true;
