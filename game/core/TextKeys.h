@@ -14,6 +14,8 @@ struct TextKeys {
     static constexpr const char* kBestScore = "best_score_text_key";
     /// Badge of a run that beat the best score.
     static constexpr const char* kNewBest = "new_best_text_key";
+    /// The word on the marker laid in the course where the best run ended.
+    static constexpr const char* kCourseBestMarker = "course_best_marker_text_key";
     /// Caption of the pause panel.
     static constexpr const char* kPause = "pause_text_key";
     static constexpr const char* kReplayButton = "replay_button_text_key";
@@ -85,7 +87,7 @@ struct TextKeys {
 
     /// Every key above, once each.
     static constexpr std::array kAll = {
-        kBestScore, kNewBest, kPause, kReplayButton,
+        kBestScore, kNewBest, kCourseBestMarker, kPause, kReplayButton,
         kDriveTutorialIntro, kDriveTutorialSwipeUp, kDriveTutorialSwipeDown, kDriveTutorialFinal,
         kFerryTutorialIntro, kFerryTutorialSwipe, kFerryTutorialFinal, kTutorialButtonNext, kTutorialButtonFinal,
         kDriveTutorialKeysUp, kDriveTutorialKeysDown, kFerryTutorialMouse,

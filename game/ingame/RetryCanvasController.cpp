@@ -114,6 +114,15 @@ void RetryCanvasController::UpdateLastScore() {
         if (const rv::Label* s = scoreText.Get()) l->SetText(s->text());
 }
 
+std::string RetryCanvasController::ScoreLine(const std::string& label, int value, bool rightToLeft) {
+    const std::string number = std::to_string(value);
+    // A label read right to left is already in display order: the number stands on its left.
+    if (rightToLeft) return number + " " + label;
+    // A full-width colon carries its own space.
+    if (label.ends_with("\xEF\xBC\x9A")) return label + number;
+    return label + " " + number;
+}
+
 bool RetryCanvasController::UpdateHighscore() {
     const int best = Utilities::GetBestLocalScore();
     const int score = GetCurrentScore();
@@ -123,8 +132,8 @@ bool RetryCanvasController::UpdateHighscore() {
         Utilities::UpdateBestLocalScore(score);
         isNew = true;
     }
-    SetLanguageText(highscoreText.Get(), Utilities::LocalizedString(TextKeys::kBestScore) + " " +
-                                             std::to_string(Utilities::GetBestLocalScore()));
+    SetLanguageText(highscoreText.Get(), ScoreLine(Utilities::LocalizedString(TextKeys::kBestScore),
+                                                   Utilities::GetBestLocalScore(), IsRightToLeftLanguage()));
     // Every run is reported, a new best or not: the service keeps the highest.
     SocialBox::UpdateLeaderboardScore(score);
     return isNew;

@@ -129,6 +129,9 @@ public:
     /// Press effects: 1.2 and back; at once while paused (game time stands still then).
     void OnButtonTapDown(rv::GameObject& button);
     void OnButtonTapUp(rv::GameObject& button);
+    /// "Best: 9": the label as its table writes it (colon included) and the number, in the order the
+    /// language reads.
+    static std::string ScoreLine(const std::string& label, int value, bool rightToLeft);
     /// The share text for the platform the game runs on.
     static std::string ShareText();
 

@@ -15,6 +15,7 @@
 #include "game/audio/MusicBox.h"
 #include "game/core/Constants.h"
 #include "game/core/Tags.h"
+#include "game/core/TextKeys.h"
 #include "game/core/Utilities.h"
 #include "game/drive/DriveGameController.h"
 #include "game/drive/HopperController.h"
@@ -25,6 +26,7 @@
 #include "game/play/CoinController.h"
 #include "game/play/PerkController.h"
 #include "game/play/RandomMovementScript.h"
+#include "game/play/WorldLabel.h"
 #include "game/scenes/PickupTemplates.h"
 #include "game/scenes/RetryCanvasBuilder.h"
 #include "game/scenes/SceneKit.h"
@@ -362,6 +364,13 @@ void DriveScene::Build(World& w) {
     GameObject& newscore = w.CreateObject("NewScore");
     Draw(newscore, Art("newBest", {2.0f, 1.2f}, kCentre, 0xFFD23FFF), SortingLayer::Midground, 3);
     newscore.transform().SetPosition({-20, 5, 0});
+    GameObject& newscoreText = w.CreateObject("Text", &newscore);
+    // "Best" in white on the ribbon's band, which lies a tenth of a unit below the drawing's centre.
+    newscoreText.transform().SetLocalPosition({0, -0.1f, 0});
+    auto& bestWord = newscoreText.AddComponent<WorldLabel>();
+    bestWord.textKey = TextKeys::kCourseBestMarker;
+    bestWord.lineHeight = 0.26f;
+    bestWord.color = look::kCloud;
     newscore.SetActive(false);
     driver.newscoreGO = &newscore;
 

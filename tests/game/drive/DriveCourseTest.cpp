@@ -300,6 +300,14 @@ TEST_F(DriveCourse, TheNewBestLabelIsLaidAfterTheGroupOneBeyondTheBest) {
     EXPECT_NEAR(X(label), (d.firstFreeSpaceGroundPos.x + d.lastFreeSpaceGroundPos.x) / 2, 1e-4);
     EXPECT_NEAR(label.transform().position().y,
                 (Utilities::hopperStartPos.y + BackgroundController::GetHorizonLinePosition().y) / 2, 1e-4);
+    // It says "Best" on its ribbon, in the player's language, within the ribbon's width.
+    Frames(1);
+    FreezeCourse();
+    const auto* word = label.children().at(0)->GetComponent<rv::SpriteRenderer>();
+    ASSERT_TRUE(word && word->sprite);
+    const float wordWidth = word->sprite->worldSize().x;
+    EXPECT_GT(wordWidth, 0.3f);
+    EXPECT_LT(wordWidth, label.GetComponent<rv::SpriteRenderer>()->sprite->worldSize().x);
     // Once per run.
     const float x = X(label);
     for (int i = 0; i < 6; ++i) d.GenerateNextObstacle();

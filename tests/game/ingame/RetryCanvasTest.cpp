@@ -383,6 +383,19 @@ TEST_F(RetryCanvasTest, EscClosesTheShopOverTheGameOverPanelBeforeAnythingElse) 
     EXPECT_TRUE(Object("LevelChanger").GetComponent<LevelChanger>()->lastSceneNameToSwitch.empty());
 }
 
+TEST_F(RetryCanvasTest, TheBestLineKeepsItsColonInEveryLanguageAndReadsItsWay) {
+    for (const auto& [code, name] : Utilities::allLanguages) {
+        Prefs::SetString(Constants::LastSelectedLanguageKey, code);
+        const bool rtl = code == "AR";
+        const std::string line =
+            RetryCanvasController::ScoreLine(Utilities::LocalizedString(TextKeys::kBestScore), 9, rtl);
+        EXPECT_TRUE(line.find(':') != std::string::npos || line.find("\xEF\xBC\x9A") != std::string::npos)
+            << code << ": " << line;
+        EXPECT_TRUE(rtl ? line.starts_with("9 ") : line.ends_with("9")) << code << ": " << line;
+    }
+    EXPECT_EQ(RetryCanvasController::ScoreLine("Best:", 12, false), "Best: 12");
+}
+
 TEST_F(RetryCanvasTest, PausingDuringTheTutorialPausesOverItAndContinueReturnsToIt) {
     StartScene(GameModeDrive, false);
     DriverStartsRun();
