@@ -35,9 +35,9 @@ public:
     Vec3 lossyScale() const;
 
     /// A point given in this transform's local space, in world space.
-    Vec3 TransformPoint(Vec3 local) const;
+    [[nodiscard]] Vec3 TransformPoint(Vec3 local) const;
     /// A world point in this transform's local space.
-    Vec3 InverseTransformPoint(Vec3 world) const;
+    [[nodiscard]] Vec3 InverseTransformPoint(Vec3 world) const;
     void Translate(Vec3 delta) { localPosition_ += delta; }
 
     GameObject& gameObject() const { return *owner_; }
@@ -58,21 +58,21 @@ public:
     GameObject& operator=(const GameObject&) = delete;
     ~GameObject();
 
-    const std::string& name() const { return name_; }
+    [[nodiscard]] const std::string& name() const { return name_; }
     void SetName(std::string n) { name_ = std::move(n); }
-    const std::string& tag() const { return tag_; }
+    [[nodiscard]] const std::string& tag() const { return tag_; }
     void SetTag(std::string t) { tag_ = std::move(t); }
     bool CompareTag(std::string_view t) const { return tag_ == t; }
     /// Physics and drawing layer, 0..31.
     int layer() const { return layer_; }
     void SetLayer(int l) { layer_ = l; }
 
-    bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const { return activeInHierarchy_; }
+    [[nodiscard]] bool activeSelf() const { return activeSelf_; }
+    [[nodiscard]] bool activeInHierarchy() const { return activeInHierarchy_; }
     /// Switches the object; children follow unless they are off themselves.
     void SetActive(bool active);
     /// Marked for removal at the end of this frame.
-    bool IsDestroying() const { return destroying_; }
+    [[nodiscard]] bool IsDestroying() const { return destroying_; }
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
@@ -82,9 +82,9 @@ public:
     /// world position, rotation and scale are kept; otherwise the local values are.
     void SetParent(GameObject* newParent, bool worldPositionStays = true);
     /// A descendant by relative path, "HUDPanel/ScoreText"; inactive ones are found too.
-    GameObject* Find(std::string_view path) const;
+    [[nodiscard]] GameObject* Find(std::string_view path) const;
     /// Index among the parent's children (drawing order of UI siblings).
-    int SiblingIndex() const;
+    [[nodiscard]] int SiblingIndex() const;
     void SetAsLastSibling();
     void SetSiblingIndex(int index);
 
@@ -99,7 +99,7 @@ public:
     }
     /// The first component of type T (or derived from T), or nullptr.
     template <class T>
-    T* GetComponent() const {
+    [[nodiscard]] T* GetComponent() const {
         const ComponentTypeId id = TypeIdOf<T>();
         for (auto& c : components_)
             if (c->TypeId() == id) return static_cast<T*>(c.get());
@@ -114,7 +114,7 @@ public:
     }
     /// This object first, then its descendants depth first.
     template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const {
+    [[nodiscard]] T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return nullptr;
         if (T* p = GetComponent<T>()) return p;
         for (GameObject* ch : children_)
@@ -128,7 +128,7 @@ public:
         for (GameObject* ch : children_) ch->GetComponentsInChildren(out, includeInactive);
     }
     template <class T>
-    T* GetComponentInParent() const {
+    [[nodiscard]] T* GetComponentInParent() const {
         for (const GameObject* g = this; g; g = g->parent_)
             if (T* p = g->GetComponent<T>()) return p;
         return nullptr;
@@ -137,7 +137,7 @@ public:
 
     /// The component of type T in this object that sits where `inOriginal` sits in its own object.
     template <class T>
-    T* GetComponentMatching(const T* inOriginal) const;
+    [[nodiscard]] T* GetComponentMatching(const T* inOriginal) const;
 
     ObjectId Id() const { return id_; }
     World& world() const { return *world_; }

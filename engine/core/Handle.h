@@ -5,6 +5,8 @@
 #include <functional>
 #include <type_traits>
 
+#include "engine/core/Assert.h"
+
 namespace rv {
 
 class GameObject;
@@ -17,13 +19,13 @@ struct ObjectId {
     // matches an object of a later world that happens to take the same slot and generation.
     uint32_t world = 0;
     constexpr bool operator==(const ObjectId&) const = default;
-    constexpr bool IsNull() const { return index == UINT32_MAX; }
+    [[nodiscard]] constexpr bool IsNull() const { return index == UINT32_MAX; }
 };
 
 /// True while the object with this id exists in the current world.
-bool IsObjectAlive(ObjectId id);
-ObjectId IdOf(const GameObject& go);
-ObjectId IdOf(const Component& c);
+[[nodiscard]] bool IsObjectAlive(ObjectId id);
+[[nodiscard]] ObjectId IdOf(const GameObject& go);
+[[nodiscard]] ObjectId IdOf(const Component& c);
 
 // T may still be incomplete where a handle is declared as a member; it is checked where one is read.
 template <class T>
@@ -37,21 +39,28 @@ public:
     Handle(const Handle<U>& o) : id_(o.Id()), ptr_(o.Get()) {}
 
     /// The object, or nullptr once it has been destroyed.
-    T* Get() const {
+    [[nodiscard]] T* Get() const {
         static_assert(std::is_base_of_v<GameObject, T> || std::is_base_of_v<Component, T>,
                       "Handle<T> refers to a GameObject or a Component");
         return ptr_ && IsObjectAlive(id_) ? ptr_ : nullptr;
     }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    /// The object; asserts that it is still there (test the handle, or use Get, where it may not be).
+    T* operator->() const { return Checked(); }
+    T& operator*() const { return *Checked(); }
     explicit operator bool() const { return Get() != nullptr; }
-    ObjectId Id() const { return id_; }
+    [[nodiscard]] ObjectId Id() const { return id_; }
     void Reset() { *this = Handle{}; }
     bool operator==(const Handle& o) const { return id_ == o.id_ && ptr_ == o.ptr_; }
     /// Same referent, regardless of liveness (used to remove entries from lists).
-    bool Refers(const T* p) const { return p && ptr_ == p && id_ == IdOf(*p); }
+    [[nodiscard]] bool Refers(const T* p) const { return p && ptr_ == p && id_ == IdOf(*p); }
 
 private:
+    T* Checked() const {
+        T* p = Get();
+        RV_ASSERT(p, "a handle to a destroyed or never set object was dereferenced");
+        return p;
+    }
+
     ObjectId id_{};
     T* ptr_ = nullptr;
 };

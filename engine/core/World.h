@@ -47,7 +47,7 @@ public:
 
     /// The current world (the most recently made one still alive). Asserts there is one.
     static World& Current();
-    static World* CurrentOrNull();
+    [[nodiscard]] static World* CurrentOrNull();
 
     // --- Objects ---------------------------------------------------------------------------
     /// A new active object at the root, or under `parent`.
@@ -63,11 +63,11 @@ public:
     /// Keeps a root object (and its children) across scene loads.
     void DontDestroyOnLoad(GameObject& go);
     /// An object by path from the root, "RetryCanvas/HUDPanel/ScoreText"; inactive ones included.
-    GameObject* Find(std::string_view path) const;
+    [[nodiscard]] GameObject* Find(std::string_view path) const;
     /// The first object with this tag that is active in the hierarchy.
-    GameObject* FindWithTag(std::string_view tag) const;
+    [[nodiscard]] GameObject* FindWithTag(std::string_view tag) const;
     const std::vector<GameObject*>& Roots() const { return roots_; }
-    bool IsAlive(ObjectId id) const;
+    [[nodiscard]] bool IsAlive(ObjectId id) const;
     size_t ObjectCount() const { return liveCount_; }
 
     /// Every active, enabled component of type T (in creation order).
@@ -87,7 +87,7 @@ public:
 
     // --- Scenes ----------------------------------------------------------------------------
     void RegisterScene(std::string name, SceneBuilder builder);
-    bool HasScene(std::string_view name) const;
+    [[nodiscard]] bool HasScene(std::string_view name) const;
     /// Switches scene at the end of the frame. An unknown name is logged and ignored.
     void LoadScene(std::string_view name);
     /// Builds a scene at once (start-up and tests).

@@ -31,13 +31,13 @@ enum class RuntimePlatform { Desktop, Android, IOS };
 class Input {
 public:
     // --- Reading (game code) -------------------------------------------------------------------
-    static int TouchCount() { return int(touches_.size()); }
+    [[nodiscard]] static int TouchCount() { return int(touches_.size()); }
     static const Touch& GetTouch(int i) { return touches_[size_t(i)]; }
     static const std::vector<Touch>& Touches() { return touches_; }
     /// Button 0 is the left button.
-    static bool GetMouseButton(int button);
-    static bool GetMouseButtonDown(int button);
-    static bool GetMouseButtonUp(int button);
+    [[nodiscard]] static bool GetMouseButton(int button);
+    [[nodiscard]] static bool GetMouseButtonDown(int button);
+    [[nodiscard]] static bool GetMouseButtonUp(int button);
     static Vec2 MousePosition() { return mousePosition_; }
     /// How far the mouse wheel turned this frame, in notches: y up (away from the player) is
     /// positive, x to the right.
@@ -87,7 +87,7 @@ private:
         float sinceChange;
         bool changedThisFrame;
     };
-    static Touch* FindTouch(int fingerId);
+    [[nodiscard]] static Touch* FindTouch(int fingerId);
 
     static inline std::vector<Touch> touches_;
     static inline std::vector<FingerState> fingers_;

@@ -54,14 +54,14 @@ public:
 
     /// The integer under `key`; `defaultValue` when absent or when the key holds a text. A stored
     /// number beyond the 32-bit range reads as the nearest end of it (logged once).
-    int32_t GetInt(std::string_view key, int32_t defaultValue = 0);
+    [[nodiscard]] int32_t GetInt(std::string_view key, int32_t defaultValue = 0);
     void SetInt(std::string_view key, int32_t value);
     /// The text under `key`; `defaultValue` when absent or when the key holds an integer. A text
     /// longer than `maxBytes` reads as `tooLong` without being copied (a value read every frame).
-    std::string GetString(std::string_view key, std::string_view defaultValue = {}, size_t maxBytes = SIZE_MAX,
-                          std::string_view tooLong = {});
+    [[nodiscard]] std::string GetString(std::string_view key, std::string_view defaultValue = {},
+                                        size_t maxBytes = SIZE_MAX, std::string_view tooLong = {});
     void SetString(std::string_view key, std::string_view value);
-    bool HasKey(std::string_view key);
+    [[nodiscard]] bool HasKey(std::string_view key);
     void DeleteKey(std::string_view key);
     /// Removes every preference (other tables are kept).
     void DeleteAll();
@@ -132,14 +132,14 @@ public:
     /// Saves and closes; the next Store() opens the data folder's file again.
     static void Close();
 
-    static int32_t GetInt(std::string_view key, int32_t defaultValue = 0) { return Store().GetInt(key, defaultValue); }
+    [[nodiscard]] static int32_t GetInt(std::string_view key, int32_t defaultValue = 0) { return Store().GetInt(key, defaultValue); }
     static void SetInt(std::string_view key, int32_t value) { Store().SetInt(key, value); }
-    static std::string GetString(std::string_view key, std::string_view defaultValue = {}, size_t maxBytes = SIZE_MAX,
-                                 std::string_view tooLong = {}) {
+    [[nodiscard]] static std::string GetString(std::string_view key, std::string_view defaultValue = {},
+                                               size_t maxBytes = SIZE_MAX, std::string_view tooLong = {}) {
         return Store().GetString(key, defaultValue, maxBytes, tooLong);
     }
     static void SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
-    static bool HasKey(std::string_view key) { return Store().HasKey(key); }
+    [[nodiscard]] static bool HasKey(std::string_view key) { return Store().HasKey(key); }
     static void DeleteKey(std::string_view key) { Store().DeleteKey(key); }
     static void DeleteAll() { Store().DeleteAll(); }
     static bool Save() { return Store().Save(); }

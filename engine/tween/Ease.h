@@ -15,6 +15,6 @@ enum class Ease {
 };
 
 /// The curve's value at t in [0, 1] (0 at 0, 1 at 1; Back and Elastic overshoot in between).
-float EaseValue(Ease ease, float t);
+[[nodiscard]] float EaseValue(Ease ease, float t);
 
 }  // namespace rv

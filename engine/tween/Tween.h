@@ -35,13 +35,13 @@ class Tween {
 public:
     Tween() = default;
 
-    bool IsActive() const;    // exists (not killed)
-    bool IsPlaying() const;   // active, not paused, not complete
-    bool IsComplete() const;  // all loops done (kept only with SetAutoKill(false))
+    [[nodiscard]] bool IsActive() const;    // exists (not killed)
+    [[nodiscard]] bool IsPlaying() const;   // active, not paused, not complete
+    [[nodiscard]] bool IsComplete() const;  // all loops done (kept only with SetAutoKill(false))
     /// Seconds of one loop, delay excluded.
-    float Duration() const;
+    [[nodiscard]] float Duration() const;
     /// Seconds played in the current loop.
-    float Elapsed() const;
+    [[nodiscard]] float Elapsed() const;
 
     Tween& SetEase(Ease ease);
     /// A custom curve instead of the named ones.

@@ -196,6 +196,19 @@ TEST_F(CoreWorld, HandleReadsEmptyAfterDestroyAndNoCallbackReachesIt) {
     for (auto& c : calls) EXPECT_NE(c.substr(0, 2), "d:");
 }
 
+// Reaching through a handle whose object is gone is a programmer's mistake: it stops with a message
+// that says so, instead of reading through a null pointer.
+TEST_F(CoreWorld, ReachingThroughAStaleHandleAssertsWithAPlainMessage) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    GameObject& go = world->CreateObject("doomed");
+    Handle<GameObject> stale(go);
+    Handle<Probe> never;
+    world->Destroy(go);
+    Frames(1);
+    EXPECT_DEATH((void)stale->name(), "a handle to a destroyed or never set object was dereferenced");
+    EXPECT_DEATH((void)(*never).label, "a handle to a destroyed or never set object was dereferenced");
+}
+
 // A handle kept in a static outlives the world its object lived in (every test makes a world, and
 // the game-wide lists of coins and the music box's own handle stay). The next world reuses the same
 // slot with the same generation; the old handle must not read as that new object.
