@@ -317,6 +317,31 @@ TEST_F(MainMenu, TheShopOpensAndClosesAndAFailedLeaderboardSaysSoOverTheMenu) {
     EXPECT_TRUE(Menu().isSettingsShowing);
 }
 
+TEST_F(MainMenu, EscClosesTheTopMostPanelFirstAndOtherwiseStaysOnTheMenu) {
+    Utilities::isSkipUseHeadphonesPanel = true;
+    Utilities::UpdateIsShowedMessage(Constants::IsShowWelcomeMessageKey);
+    SocialBox::SetOfflineForThisRun(true);
+    OpenMenu();
+    Seconds(1);
+    auto esc = [this] {
+        Feed([] { rv::Input::KeyDown(rv::Key::Escape); });
+        Feed([] { rv::Input::KeyUp(rv::Key::Escape); });
+        Seconds(0.6f);
+    };
+    // A failed leaderboard's message closes, then the settings, each on its own press.
+    Tap("MainCanvas/BottomRow/LeaderboardButton");
+    Seconds(0.5f);
+    ASSERT_EQ(Alpha("MainCanvas/ErrorMessagePanel"), 1);
+    esc();
+    EXPECT_EQ(Alpha("MainCanvas/ErrorMessagePanel"), 0);
+    OpenSettings();
+    ASSERT_TRUE(Menu().isSettingsShowing);
+    esc();
+    EXPECT_FALSE(Menu().isSettingsShowing);
+    esc();
+    EXPECT_EQ(world->ActiveSceneName(), Constants::MainScene);
+}
+
 TEST_F(MainMenu, TheSettingsCloseOnEveryOtherControlButStayOpenForLanguageAndSound) {
     struct Case {
         const char* path;
