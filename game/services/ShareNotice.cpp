@@ -13,10 +13,11 @@
 namespace rovanta {
 namespace {
 rv::Handle<ShareNotice> gCurrent;
-// Ink at 85 % behind cloud-white text, as a strip near the bottom of the 1920 x 1080 layout.
+// Ink at 85 % behind cloud-white text, as a strip along the bottom edge of the 1920 x 1080 layout,
+// under the game-over panel's Play again button (whose foot is 105 units up), never over it.
 constexpr rv::Color kBack = look::kInk.WithAlpha(0.85f);
-constexpr rv::Vec2 kSize{760, 110};
-constexpr float kBottomMargin = 60;
+constexpr rv::Vec2 kSize{760, 90};
+constexpr float kBottomMargin = 8;
 
 void Fade(rv::GameObject& root, float holdSeconds) {
     rv::tween::Kill(root);
