@@ -125,9 +125,9 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             if (!ParseSize(v, w, h) || w < kMinWindowSide || h < kMinWindowSide || w > kMaxWindowWidth ||
                 h > kMaxWindowHeight) {
                 if (error.empty())
-                    error = "--window is WIDTHxHEIGHT in pixels, e.g. 1280x720, from " + std::to_string(kMinWindowSide) +
-                            "x" + std::to_string(kMinWindowSide) + " to " + std::to_string(kMaxWindowWidth) + "x" +
-                            std::to_string(kMaxWindowHeight);
+                    error = "--window is WIDTHxHEIGHT in pixels, e.g. 1280x720, from " +
+                            std::to_string(kMinWindowSide) + "x" + std::to_string(kMinWindowSide) + " to " +
+                            std::to_string(kMaxWindowWidth) + "x" + std::to_string(kMaxWindowHeight);
                 return false;
             }
             out.run.windowWidth = w;

@@ -10,14 +10,14 @@ namespace rovanta {
 
 struct CommandLine {
     rv::RunOptions run;
-    std::string scene;        // empty: the game's opening scene
+    std::string scene;  // empty: the game's opening scene
     bool hasSeed = false;
     uint64_t seed = 0;
     bool autopilot = false;
-    bool offline = false;     // leaderboard sign-in fails
+    bool offline = false;  // leaderboard sign-in fails
     rv::RuntimePlatform platform = rv::RuntimePlatform::Desktop;
-    std::string dataDir;      // empty: the default data folder
-    std::string assetDir;     // empty: beside the executable
+    std::string dataDir;   // empty: the default data folder
+    std::string assetDir;  // empty: beside the executable
     bool help = false;
     bool version = false;
 };

@@ -55,8 +55,9 @@ int main(int argc, char** argv) {
         std::string searched;
         assetDir = rovanta::FindResourceFolder(ExecutablePath(argv[0]), ROVANTA_INSTALLED_ASSET_DIR, searched);
         if (assetDir.empty()) {
-            std::fprintf(stderr, "rovanta: the game's resources are not installed (looked in %s); name them with --assets DIR\n",
-                         searched.c_str());
+            std::fprintf(
+                stderr, "rovanta: the game's resources are not installed (looked in %s); name them with --assets DIR\n",
+                searched.c_str());
             return 2;
         }
     }

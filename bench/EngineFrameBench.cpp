@@ -27,8 +27,8 @@ public:
     }
 };
 
-constexpr int kGroups = 20;        // root objects
-constexpr int kChildrenEach = 9;   // 20 * (1 + 9) = 200 objects
+constexpr int kGroups = 20;       // root objects
+constexpr int kChildrenEach = 9;  // 20 * (1 + 9) = 200 objects
 constexpr float kFrame = 1.0f / 60;
 
 // Builds the scene and returns the objects in creation order.
@@ -58,11 +58,14 @@ void StartTweens(std::vector<GameObject*>& objs, int count, float* alphas) {
             case 2: tween::LocalRotate(go, 360, 2).SetRelative().SetLoops(-1).SetEase(Ease::Linear); break;
             case 3: {
                 float* a = &alphas[i];
-                tween::ObjectFloat(go, [a] { return *a; }, [a](float v) { *a = v; }, 0.2f, 0.8f)
+                tween::ObjectFloat(
+                    go, [a] { return *a; }, [a](float v) { *a = v; }, 0.2f, 0.8f)
                     .SetLoops(-1, LoopType::Yoyo);
                 break;
             }
-            case 4: tween::Move(go, go.transform().position() + Vec3(0, 1, 0), 1.0f).SetLoops(-1, LoopType::Yoyo); break;
+            case 4:
+                tween::Move(go, go.transform().position() + Vec3(0, 1, 0), 1.0f).SetLoops(-1, LoopType::Yoyo);
+                break;
         }
     }
 }

@@ -55,7 +55,8 @@ struct FerryWorld {
         // Shielded, so the run never ends.
         Utilities::currentHopperState = rovanta::HopperStateDefence;
         Utilities::lastPerkTimeDurationRemain = 100;
-        if (Utilities::currentGameState != rovanta::GameStateInGame) Utilities::currentGameState = rovanta::GameStateNewGame;
+        if (Utilities::currentGameState != rovanta::GameStateInGame)
+            Utilities::currentGameState = rovanta::GameStateNewGame;
         rv::Input::BeginFrame(kFrame);
         if (pilot) pilot->BeforeFrame(*world);
         world->Step(kFrame);

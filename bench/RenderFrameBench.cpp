@@ -75,8 +75,8 @@ struct Scene {
         TextStyle style;
         style.size = 40;
         style.color = Color::White();
-        const char* words[] = {"Score 1234", "Best 98765", "Coins 42", "Drive", "Ferry",
-                               "Shop", "Gift", "Play", "Settings", "Leaderboard"};
+        const char* words[] = {"Score 1234", "Best 98765", "Coins 42", "Drive",    "Ferry",
+                               "Shop",       "Gift",       "Play",     "Settings", "Leaderboard"};
         for (const char* w : words) {
             TextImage img;
             text.Draw(w, style, 0, 0, img);

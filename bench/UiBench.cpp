@@ -40,7 +40,8 @@ struct Shop {
         content.GetComponent<LayoutGroup>()->spacing = {20, 0};
         for (int i = 0; i < 40; ++i) {
             Button& b = UiFactory::ButtonWithImage(content, "Tile", tile, {0.5f, 0.5f}, {0, 0}, {200, 220});
-            UiFactory::Picture(b.gameObject(), "Preview", coin, {0.5f, 0.5f}, {0, 20}, {120, 120}).raycastTarget = false;
+            UiFactory::Picture(b.gameObject(), "Preview", coin, {0.5f, 0.5f}, {0, 20}, {120, 120})
+                .raycastTarget = false;
             UiFactory::Text(b.gameObject(), "Name", "Skin " + std::to_string(i), 34, {0.5f, 0}, {0, 38}, {180, 50});
         }
         for (int i = 0; i < 10; ++i)

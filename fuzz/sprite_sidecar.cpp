@@ -7,8 +7,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rovanta::fuzz::QuietLog();
-    const rv::SpriteInfo info =
-        rv::ParseSpriteSidecar(std::string_view(reinterpret_cast<const char*>(data), size), "Demo/fuzz");
+    const rv::SpriteInfo info = rv::ParseSpriteSidecar(std::string_view(reinterpret_cast<const char*>(data), size),
+                                                       "Demo/fuzz");
     const float values[] = {info.designSize.x, info.designSize.y, info.pixelsPerUnit, info.pivot.x, info.pivot.y};
     for (float v : values)
         if (!std::isfinite(v)) __builtin_trap();

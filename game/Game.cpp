@@ -9,19 +9,19 @@
 #include "engine/platform/SdlServices.h"
 #include "engine/store/PrefsStore.h"
 #include "game/audio/MusicBox.h"
+#include "game/core/TextKeys.h"
 #include "game/core/Utilities.h"
 #include "game/drive/DriveAutopilot.h"
 #include "game/drive/DriveGameController.h"
 #include "game/ferry/FerryAutopilot.h"
 #include "game/ferry/FerryGameScript.h"
-#include "game/scenes/DriveScene.h"
 #include "game/gift/GiftAutopilot.h"
 #include "game/gift/PendingGift.h"
+#include "game/scenes/DriveScene.h"
 #include "game/scenes/FerryScene.h"
 #include "game/scenes/GiftScene.h"
 #include "game/scenes/MainScene.h"
 #include "game/scenes/UiDemoScene.h"
-#include "game/core/TextKeys.h"
 #include "game/services/CrashReporter.h"
 #include "game/services/ShareNotice.h"
 #include "game/services/ShareSheet.h"
@@ -32,7 +32,7 @@ namespace rovanta {
 namespace {
 GameOptions gOptions;
 bool gToldNotSaved = false;
-}
+}  // namespace
 
 void RegisterScenes(rv::World& world) {
     // A scene of nothing but a camera: tests and benchmarks switch to it to close the scene they ran.
@@ -83,12 +83,12 @@ std::string ExtraStats() {
     int best = DriveGameController::bestScoreOfProcess;
     if (rv::World* w = rv::World::CurrentOrNull()) {
         if (Utilities::currentGameState == GameStateInGame) {
-            if (const auto* driver = w->FindComponent<DriveGameController>()) best = std::max(best, driver->CurrentScore());
+            if (const auto* driver = w->FindComponent<DriveGameController>())
+                best = std::max(best, driver->CurrentScore());
             if (const auto* ferry = w->FindComponent<FerryGameScript>()) best = std::max(best, ferry->CurrentScore());
         }
     }
-    return ",\"runs\":" + std::to_string(DriveGameController::runsEnded) +
-           ",\"best_score\":" + std::to_string(best) +
+    return ",\"runs\":" + std::to_string(DriveGameController::runsEnded) + ",\"best_score\":" + std::to_string(best) +
            ",\"coins\":" + std::to_string(Utilities::GetCoinsCount());
 }
 

@@ -44,11 +44,16 @@ bool ReadInfo(const std::string& path, Info& info) {
         std::string key;
         ls >> key;
         bool ok = true;
-        if (key == "raster") ok = bool(ls >> info.raster) && info.raster > 0 && info.raster <= 8192;
-        else if (key == "scale") ok = bool(ls >> info.scale) && info.scale > 0 && info.scale <= 64;
-        else if (key == "ppu") ok = bool(ls >> info.ppu) && info.ppu > 0;
-        else if (key == "pivot") ok = bool(ls >> info.pivotX >> info.pivotY);
-        else ok = false;
+        if (key == "raster")
+            ok = bool(ls >> info.raster) && info.raster > 0 && info.raster <= 8192;
+        else if (key == "scale")
+            ok = bool(ls >> info.scale) && info.scale > 0 && info.scale <= 64;
+        else if (key == "ppu")
+            ok = bool(ls >> info.ppu) && info.ppu > 0;
+        else if (key == "pivot")
+            ok = bool(ls >> info.pivotX >> info.pivotY);
+        else
+            ok = false;
         if (!ok) {
             std::fprintf(stderr, "rasterize: %s:%d: bad line \"%s\"\n", path.c_str(), n, line.c_str());
             return false;

@@ -69,7 +69,8 @@ void Animator::Play(std::string_view name) {
 }
 
 void Animator::Play(std::string_view name, int layer, float normalizedTime) {
-    if (layer != 0) RV_LOG_WARN("ANIM", "%s: layer %d asked; animators have one layer", gameObject().name().c_str(), layer);
+    if (layer != 0)
+        RV_LOG_WARN("ANIM", "%s: layer %d asked; animators have one layer", gameObject().name().c_str(), layer);
     const int i = IndexOf(name);
     if (i < 0) {
         RV_LOG_WARN("ANIM", "%s has no state \"%.*s\"", gameObject().name().c_str(), int(name.size()), name.data());

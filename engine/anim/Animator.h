@@ -4,8 +4,8 @@
 // becomes active. Playing the state that is already running lets it run on; Restart, or Play with a
 // normalized time, starts it from that point. A switched-off animator holds its object still where
 // it stands and carries on from there when switched on again (an object that becomes active again
-// starts its default state afresh). Animators advance after the tweens and before late update (AnimatorSystem), so their
-// values win over tweens and late update wins over them.
+// starts its default state afresh). Animators advance after the tweens and before late update (AnimatorSystem), so
+// their values win over tweens and late update wins over them.
 //
 //   auto& anim = go.AddComponent<Animator>();
 //   anim.AddState("WheelButtonIdle", idleClip);                 // looping clip
@@ -81,7 +81,7 @@ private:
     int current_ = -1;
     float elapsed_ = 0;  // seconds into the current state
     bool finished_ = false;
-    Vec2 appliedOffset_{};  // the part of the local position this animator added
+    Vec2 appliedOffset_{};         // the part of the local position this animator added
     bool resumeOnEnable_ = false;  // switched off by its own flag, not by its object going inactive
 };
 

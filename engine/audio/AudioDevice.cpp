@@ -69,8 +69,8 @@ bool TryOpen(const char* driverHint) {
         return false;
     }
     if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, kChunkFrames) != 0) {
-        RV_LOG_WARN("AUDIO", "cannot open the %s audio device: %s", SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?",
-                    Mix_GetError());
+        RV_LOG_WARN("AUDIO", "cannot open the %s audio device: %s",
+                    SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }

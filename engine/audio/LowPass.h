@@ -9,8 +9,8 @@ namespace rv {
 /// per audio channel. Zero-initialised is a fresh filter.
 struct LowPassState {
     static constexpr int kMaxChannels = 8;
-    float cutoffHz = 0;   // cutoff the coefficients were made for (0: none yet)
-    int sampleRate = 0;   // samples per second the coefficients were made for
+    float cutoffHz = 0;  // cutoff the coefficients were made for (0: none yet)
+    int sampleRate = 0;  // samples per second the coefficients were made for
     double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
     double x1[kMaxChannels] = {}, x2[kMaxChannels] = {}, y1[kMaxChannels] = {}, y2[kMaxChannels] = {};
 };

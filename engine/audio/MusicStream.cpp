@@ -19,7 +19,9 @@ bool EndsWith(const std::string& s, const char* tail) {
     return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
 }
 
-uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t Le32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
 // 16-bit PCM from a RIFF WAVE file, read straight from its data chunk.
@@ -32,7 +34,8 @@ public:
         file_ = std::fopen(path.c_str(), "rb");
         if (!file_) return false;
         uint8_t head[12];
-        if (std::fread(head, 1, 12, file_) != 12 || std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0)
+        if (std::fread(head, 1, 12, file_) != 12 || std::memcmp(head, "RIFF", 4) != 0 ||
+            std::memcmp(head + 8, "WAVE", 4) != 0)
             return false;
         bool format = false;
         for (;;) {
@@ -155,7 +158,8 @@ bool MusicStream::Prepare(int rate, int channels) {
     rate_ = rate;
     channels_ = channels;
     if (sourceRate_ == rate && sourceChannels_ == channels) return true;
-    convert_ = SDL_NewAudioStream(AUDIO_S16LSB, Uint8(sourceChannels_), sourceRate_, AUDIO_S16SYS, Uint8(channels), rate);
+    convert_ = SDL_NewAudioStream(AUDIO_S16LSB, Uint8(sourceChannels_), sourceRate_, AUDIO_S16SYS, Uint8(channels),
+                                  rate);
     return convert_ != nullptr;
 }
 

@@ -102,4 +102,3 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libpulse\n"
            "leak:libasound\n";
 }
-

@@ -363,7 +363,9 @@ void World::AddSystem(System* s) {
     std::stable_sort(systems_.begin(), systems_.end(), [](System* a, System* b) { return a->Order() < b->Order(); });
 }
 
-void World::RemoveSystem(System* s) { systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end()); }
+void World::RemoveSystem(System* s) {
+    systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end());
+}
 
 void World::RunPendingStarts() {
     for (int round = 0; round < 8 && !pendingStart_.empty(); ++round) {

@@ -155,10 +155,14 @@ const char* Input::PlatformName(RuntimePlatform p) {
 }
 
 bool Input::ParsePlatform(const std::string& name, RuntimePlatform& out) {
-    if (name == "desktop") out = RuntimePlatform::Desktop;
-    else if (name == "android") out = RuntimePlatform::Android;
-    else if (name == "ios") out = RuntimePlatform::IOS;
-    else return false;
+    if (name == "desktop")
+        out = RuntimePlatform::Desktop;
+    else if (name == "android")
+        out = RuntimePlatform::Android;
+    else if (name == "ios")
+        out = RuntimePlatform::IOS;
+    else
+        return false;
     return true;
 }
 

@@ -14,15 +14,13 @@ enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
     int fingerId = 0;
-    Vec2 position;       // pixels, y up
-    Vec2 deltaPosition;  // pixels moved since the last frame
-    float deltaTime = 0; // seconds since this touch last changed (never 0 for a moved touch)
+    Vec2 position;        // pixels, y up
+    Vec2 deltaPosition;   // pixels moved since the last frame
+    float deltaTime = 0;  // seconds since this touch last changed (never 0 for a moved touch)
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class Key : uint16_t {
-    None, Up, Down, Left, Right, Space, Enter, Escape, Back, W, A, S, D, F11, P, M, Count
-};
+enum class Key : uint16_t { None, Up, Down, Left, Right, Space, Enter, Escape, Back, W, A, S, D, F11, P, M, Count };
 
 enum class PadButton : uint8_t { None, DpadUp, DpadDown, DpadLeft, DpadRight, A, B, Start, Count };
 

@@ -9,7 +9,10 @@ void BoxCollider2D::SetSize(Vec2 size) {
 
 void BoxCollider2D::BuildShapes(ShapeSink& sink) const {
     const Vec2 h = size_ * 0.5f, o = offset();
-    const Vec2 corners[4] = {{o.x - h.x, o.y - h.y}, {o.x + h.x, o.y - h.y}, {o.x + h.x, o.y + h.y}, {o.x - h.x, o.y + h.y}};
+    const Vec2 corners[4] = {{o.x - h.x, o.y - h.y},
+                             {o.x + h.x, o.y - h.y},
+                             {o.x + h.x, o.y + h.y},
+                             {o.x - h.x, o.y + h.y}};
     sink.Polygon(corners, 4);
 }
 

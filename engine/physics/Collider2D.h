@@ -84,17 +84,17 @@ private:
         Runtime() = default;
         Runtime(const Runtime&) {}
         Runtime& operator=(const Runtime&) { return *this; }
-        b2Body* body = nullptr;      // the body holding the fixtures
-        b2Body* ownBody = nullptr;   // its own static body when it has no rigidbody
+        b2Body* body = nullptr;     // the body holding the fixtures
+        b2Body* ownBody = nullptr;  // its own static body when it has no rigidbody
         Rigidbody2D* host = nullptr;
         std::vector<b2Fixture*> fixtures;
-        int index = -1;              // place in the world's list, -1 when not registered
-        uint32_t serial = 0;         // creation order in the world, orders contact pairs
+        int index = -1;       // place in the world's list, -1 when not registered
+        uint32_t serial = 0;  // creation order in the world, orders contact pairs
         bool needsBuild = false;
         int layer = 0;
-        Vec2 scale{1, 1};            // world scale the shapes were built for
-        Vec3 relPose;                // x, y, degrees of the object relative to its rigidbody's
-        Vec2 lastPos;                // own body: transform pose as the world last left it
+        Vec2 scale{1, 1};  // world scale the shapes were built for
+        Vec3 relPose;      // x, y, degrees of the object relative to its rigidbody's
+        Vec2 lastPos;      // own body: transform pose as the world last left it
         float lastRot = 0;
         Vec2 movedByCode;
         Vec2 codeVelocity;

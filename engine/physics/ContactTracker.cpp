@@ -41,9 +41,11 @@ int Manifold(const b2Fixture* fa, const b2Fixture* fb, b2WorldManifold& wm) {
             b2CollidePolygonAndCircle(&m, static_cast<const b2PolygonShape*>(s1), x1,
                                       static_cast<const b2CircleShape*>(s2), x2);
         else if (t1 == T::e_polygon && t2 == T::e_polygon)
-            b2CollidePolygons(&m, static_cast<const b2PolygonShape*>(s1), x1, static_cast<const b2PolygonShape*>(s2), x2);
+            b2CollidePolygons(&m, static_cast<const b2PolygonShape*>(s1), x1, static_cast<const b2PolygonShape*>(s2),
+                              x2);
         else if (t1 == T::e_edge && t2 == T::e_circle)
-            b2CollideEdgeAndCircle(&m, static_cast<const b2EdgeShape*>(s1), x1, static_cast<const b2CircleShape*>(s2), x2);
+            b2CollideEdgeAndCircle(&m, static_cast<const b2EdgeShape*>(s1), x1, static_cast<const b2CircleShape*>(s2),
+                                   x2);
         else if (t1 == T::e_edge && t2 == T::e_polygon)
             b2CollideEdgeAndPolygon(&m, static_cast<const b2EdgeShape*>(s1), x1, static_cast<const b2PolygonShape*>(s2),
                                     x2);
@@ -94,7 +96,8 @@ public:
         if (!(c_->isTrigger() || cg->isTrigger() || kinematic_ || gb->GetType() == b2_kinematicBody)) return true;
         if (!w_.ShouldCollide(*c_, *cg)) return true;
         for (int32 i = 0; i < g->GetShape()->GetChildCount(); ++i)
-            if (b2TestOverlap(f_->GetShape(), child_, g->GetShape(), i, f_->GetBody()->GetTransform(), gb->GetTransform())) {
+            if (b2TestOverlap(f_->GetShape(), child_, g->GetShape(), i, f_->GetBody()->GetTransform(),
+                              gb->GetTransform())) {
                 t_.AddPair(c_, f_, child_, cg, g, i, nullptr);
                 break;
             }
@@ -226,7 +229,9 @@ void ContactTracker::QueueBegin(const Pair& p) {
             e.normalAB = Vec2{d.x, d.y}.Normalized();
         }
         if (!found) {
-            auto code = [](const Collider2D& c) { return c.rt_.host ? c.rt_.host->rt_.codeVelocity : c.rt_.codeVelocity; };
+            auto code = [](const Collider2D& c) {
+                return c.rt_.host ? c.rt_.host->rt_.codeVelocity : c.rt_.codeVelocity;
+            };
             const b2Vec2 at{e.points[0].x, e.points[0].y};
             e.relVelBA = VelocityAt(*p.cb, at, p.fb->GetBody(), code(*p.cb)) -
                          VelocityAt(*p.ca, at, p.fa->GetBody(), code(*p.ca));

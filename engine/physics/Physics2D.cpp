@@ -42,10 +42,12 @@ RaycastHit2D MakeHit(Collider2D* c, Vec2 point, Vec2 normal, float distance, flo
 // Collects every crossing of the ray; Box2D reports them in no particular order.
 class RayCollector final : public b2RayCastCallback {
 public:
-    RayCollector(std::vector<RaycastHit2D>& out, uint32_t mask, float length) : out_(out), mask_(mask), length_(length) {}
+    RayCollector(std::vector<RaycastHit2D>& out, uint32_t mask, float length)
+        : out_(out), mask_(mask), length_(length) {}
     float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
         Collider2D* c = ColliderOf(f);
-        if (Passes(c, mask_)) out_.push_back(MakeHit(c, {point.x, point.y}, {normal.x, normal.y}, fraction * length_, fraction));
+        if (Passes(c, mask_))
+            out_.push_back(MakeHit(c, {point.x, point.y}, {normal.x, normal.y}, fraction * length_, fraction));
         return 1;  // keep going: all hits are wanted
     }
 
@@ -97,7 +99,9 @@ void Physics2D::SetGravity(Vec2 g) { PhysicsWorld::Get().SetGravity(g); }
 void Physics2D::IgnoreLayerCollision(int a, int b, bool ignore) { PhysicsWorld::Get().SetLayersCollide(a, b, !ignore); }
 bool Physics2D::GetIgnoreLayerCollision(int a, int b) { return !PhysicsWorld::Get().LayersCollide(a, b); }
 uint32_t Physics2D::GetLayerCollisionMask(int layer) { return PhysicsWorld::Get().LayerCollisionMask(layer); }
-void Physics2D::SetLayerCollisionMask(int layer, uint32_t mask) { PhysicsWorld::Get().SetLayerCollisionMask(layer, mask); }
+void Physics2D::SetLayerCollisionMask(int layer, uint32_t mask) {
+    PhysicsWorld::Get().SetLayerCollisionMask(layer, mask);
+}
 bool Physics2D::queriesHitTriggers() { return PhysicsWorld::Get().queriesHitTriggers(); }
 void Physics2D::SetQueriesHitTriggers(bool hit) { PhysicsWorld::Get().SetQueriesHitTriggers(hit); }
 void Physics2D::ResetSettings() { PhysicsWorld::Get().ResetSettings(); }

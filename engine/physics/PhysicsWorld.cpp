@@ -37,7 +37,8 @@ bool Finite(const Pose& p) { return Finite(p.p) && std::isfinite(p.deg); }
 // Box2D aborts on a position that is not a number; such an object keeps its body where it was.
 bool CheckPose(const Pose& p, const GameObject& go, bool& warned) {
     if (Finite(p)) return true;
-    if (!warned) RV_LOG_WARN("PHYSICS", "\"%s\" is at a position that is not a number; its body stays put", go.name().c_str());
+    if (!warned)
+        RV_LOG_WARN("PHYSICS", "\"%s\" is at a position that is not a number; its body stays put", go.name().c_str());
     warned = true;
     return false;
 }
@@ -599,7 +600,8 @@ void PhysicsWorld::SyncTransforms() {
         }
         if (c.rt_.ownBody) {
             const Pose pose = PoseOf(c.transform());
-            if ((pose.p != c.rt_.lastPos || pose.deg != c.rt_.lastRot) && CheckPose(pose, c.gameObject(), c.rt_.warnedPose)) {
+            if ((pose.p != c.rt_.lastPos || pose.deg != c.rt_.lastRot) &&
+                CheckPose(pose, c.gameObject(), c.rt_.warnedPose)) {
                 c.rt_.movedByCode += pose.p - c.rt_.lastPos;
                 c.rt_.lastPos = pose.p;
                 c.rt_.lastRot = pose.deg;

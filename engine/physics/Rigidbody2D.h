@@ -107,16 +107,16 @@ private:
         Runtime(const Runtime&) {}
         Runtime& operator=(const Runtime&) { return *this; }
         b2Body* body = nullptr;
-        int index = -1;           // place in the world's list, -1 when not registered
-        Vec2 lastPos;             // transform pose as the world last left it
+        int index = -1;  // place in the world's list, -1 when not registered
+        Vec2 lastPos;    // transform pose as the world last left it
         float lastRot = 0;
-        Vec2 movedByCode;         // transform writes since the last step, world units
-        Vec2 codeVelocity;        // those writes over the last step, world units per second
+        Vec2 movedByCode;   // transform writes since the last step, world units
+        Vec2 codeVelocity;  // those writes over the last step, world units per second
         bool hasMove = false, hasTurn = false;
         Vec2 moveTarget;
         float turnTarget = 0;
-        Vec2 savedVelocity;       // the body's own velocity while a move takes its place
-        float savedAngular = 0;   // radians per second
+        Vec2 savedVelocity;      // the body's own velocity while a move takes its place
+        float savedAngular = 0;  // radians per second
         bool massDirty = false;
         bool warnedPose = false;  // logged once that the transform is not a number
     };
@@ -126,8 +126,8 @@ private:
     float mass_ = 1;
     float drag_ = 0;
     float angularDrag_ = 0.05f;
-    Vec2 velocity_;               // kept while there is no body
-    float angularVelocity_ = 0;   // degrees per second, kept while there is no body
+    Vec2 velocity_;              // kept while there is no body
+    float angularVelocity_ = 0;  // degrees per second, kept while there is no body
     RigidbodyConstraints2D constraints_ = RigidbodyConstraints2D::None;
     bool continuous_ = false;
     Runtime rt_;

@@ -130,7 +130,7 @@ FatalSignalReport::Status FatalSignalReport::Install(const std::string& reportPa
     ss.ss_sp = gAltStack;
     ss.ss_size = sizeof gAltStack;
     if (::sigaltstack(&ss, nullptr) != 0) return Failed(errno, std::strerror(errno));
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_sigaction = OnFatalSignal;
     sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&sa.sa_mask);

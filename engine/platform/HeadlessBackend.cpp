@@ -14,7 +14,8 @@ namespace {
 // then a software renderer into memory draws it (no video subsystem, no display, no OpenGL).
 class HeadlessBackend final : public Backend {
 public:
-    explicit HeadlessBackend(const RunOptions& o) : width_(o.windowWidth), height_(o.windowHeight), wantShot_(!o.screenshot.empty()) {
+    explicit HeadlessBackend(const RunOptions& o)
+        : width_(o.windowWidth), height_(o.windowHeight), wantShot_(!o.screenshot.empty()) {
         Screen::SetSize(width_, height_);
     }
     bool PollEvents(World&) override { return true; }

@@ -10,14 +10,14 @@
 namespace rv {
 
 struct RunOptions {
-    bool headless = false;        // no window and no sound device
-    long frames = -1;             // stop after this many frames (-1: until quit)
-    int windowWidth = 1280;       // pixels
+    bool headless = false;   // no window and no sound device
+    long frames = -1;        // stop after this many frames (-1: until quit)
+    int windowWidth = 1280;  // pixels
     int windowHeight = 720;
-    std::string screenshot;       // PNG written from the last frame at exit
-    bool stats = false;           // print one JSON line of figures at exit
+    std::string screenshot;  // PNG written from the last frame at exit
+    bool stats = false;      // print one JSON line of figures at exit
     std::string title = "Rovanta";
-    std::string icon;             // the window's icon: a PNG in the asset folder, named without .png
+    std::string icon;  // the window's icon: a PNG in the asset folder, named without .png
 };
 
 struct RunHooks {

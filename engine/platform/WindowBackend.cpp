@@ -24,36 +24,36 @@ namespace {
 
 Key KeyOf(SDL_Scancode sc) {
     switch (sc) {
-    case SDL_SCANCODE_UP: return Key::Up;
-    case SDL_SCANCODE_DOWN: return Key::Down;
-    case SDL_SCANCODE_LEFT: return Key::Left;
-    case SDL_SCANCODE_RIGHT: return Key::Right;
-    case SDL_SCANCODE_SPACE: return Key::Space;
-    case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER: return Key::Enter;
-    case SDL_SCANCODE_ESCAPE: return Key::Escape;
-    case SDL_SCANCODE_AC_BACK: return Key::Back;  // the phone's back button
-    case SDL_SCANCODE_W: return Key::W;
-    case SDL_SCANCODE_A: return Key::A;
-    case SDL_SCANCODE_S: return Key::S;
-    case SDL_SCANCODE_D: return Key::D;
-    case SDL_SCANCODE_F11: return Key::F11;
-    case SDL_SCANCODE_P: return Key::P;
-    case SDL_SCANCODE_M: return Key::M;
-    default: return Key::None;
+        case SDL_SCANCODE_UP: return Key::Up;
+        case SDL_SCANCODE_DOWN: return Key::Down;
+        case SDL_SCANCODE_LEFT: return Key::Left;
+        case SDL_SCANCODE_RIGHT: return Key::Right;
+        case SDL_SCANCODE_SPACE: return Key::Space;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER: return Key::Enter;
+        case SDL_SCANCODE_ESCAPE: return Key::Escape;
+        case SDL_SCANCODE_AC_BACK: return Key::Back;  // the phone's back button
+        case SDL_SCANCODE_W: return Key::W;
+        case SDL_SCANCODE_A: return Key::A;
+        case SDL_SCANCODE_S: return Key::S;
+        case SDL_SCANCODE_D: return Key::D;
+        case SDL_SCANCODE_F11: return Key::F11;
+        case SDL_SCANCODE_P: return Key::P;
+        case SDL_SCANCODE_M: return Key::M;
+        default: return Key::None;
     }
 }
 
 PadButton PadOf(Uint8 b) {
     switch (b) {
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DpadUp;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DpadDown;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DpadLeft;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DpadRight;
-    case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
-    case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
-    case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
-    default: return PadButton::None;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DpadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DpadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DpadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DpadRight;
+        case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
+        case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
+        case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+        default: return PadButton::None;
     }
 }
 
@@ -91,7 +91,7 @@ class WindowBackend final : public Backend {
 
 public:
     bool Open(const RunOptions& o) {
-        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");       // the mouse is not a finger unless asked
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");        // the mouse is not a finger unless asked
         SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");  // back arrives as a key
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
@@ -140,68 +140,73 @@ public:
         bool running = true;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
-            case SDL_QUIT: running = false; break;
-            case SDL_KEYDOWN: {
-                if (e.key.repeat) break;
-                const Key k = KeyOf(e.key.keysym.scancode);
-                if (k == Key::F11) ToggleFullscreen();
-                Input::KeyDown(k);
-                break;
-            }
-            case SDL_KEYUP: Input::KeyUp(KeyOf(e.key.keysym.scancode)); break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP: {
-                if (e.button.which == SDL_TOUCH_MOUSEID) break;  // a finger, handled as one
-                const int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
-                              : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
-                if (b >= 0) Input::MouseButton(b, e.type == SDL_MOUSEBUTTONDOWN, WindowToPixels(e.button.x, e.button.y));
-                break;
-            }
-            case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID) Input::MouseMove(WindowToPixels(e.motion.x, e.motion.y));
-                break;
-            case SDL_MOUSEWHEEL: {
-                if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
-                const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-                Input::MouseWheel({e.wheel.preciseX * flip, e.wheel.preciseY * flip});
-                break;
-            }
-            case SDL_FINGERDOWN: Input::FingerDown(FingerSlot(e.tfinger.fingerId, true), FingerToPixels(e.tfinger)); break;
-            case SDL_FINGERMOTION: {
-                const int id = FingerSlot(e.tfinger.fingerId, false);
-                if (id >= 0) Input::FingerMove(id, FingerToPixels(e.tfinger));
-                break;
-            }
-            case SDL_FINGERUP: {
-                const int id = FingerSlot(e.tfinger.fingerId, false);
-                if (id >= 0) Input::FingerUp(id, FingerToPixels(e.tfinger));
-                ReleaseFinger(e.tfinger.fingerId);
-                break;
-            }
-            case SDL_CONTROLLERDEVICEADDED:
-                if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
-                    pads_.push_back(c);
-                    RV_LOG_INFO("PLATFORM", "gamepad connected: %s", SDL_GameControllerName(c));
+                case SDL_QUIT: running = false; break;
+                case SDL_KEYDOWN: {
+                    if (e.key.repeat) break;
+                    const Key k = KeyOf(e.key.keysym.scancode);
+                    if (k == Key::F11) ToggleFullscreen();
+                    Input::KeyDown(k);
+                    break;
                 }
-                break;
-            case SDL_CONTROLLERDEVICEREMOVED:
-                for (size_t i = 0; i < pads_.size(); ++i)
-                    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pads_[i])) == e.cdevice.which) {
-                        SDL_GameControllerClose(pads_[i]);
-                        pads_.erase(pads_.begin() + long(i));
-                        break;
+                case SDL_KEYUP: Input::KeyUp(KeyOf(e.key.keysym.scancode)); break;
+                case SDL_MOUSEBUTTONDOWN:
+                case SDL_MOUSEBUTTONUP: {
+                    if (e.button.which == SDL_TOUCH_MOUSEID) break;  // a finger, handled as one
+                    const int b = e.button.button == SDL_BUTTON_LEFT     ? 0
+                                  : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                                  : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                         : -1;
+                    if (b >= 0)
+                        Input::MouseButton(b, e.type == SDL_MOUSEBUTTONDOWN, WindowToPixels(e.button.x, e.button.y));
+                    break;
+                }
+                case SDL_MOUSEMOTION:
+                    if (e.motion.which != SDL_TOUCH_MOUSEID) Input::MouseMove(WindowToPixels(e.motion.x, e.motion.y));
+                    break;
+                case SDL_MOUSEWHEEL: {
+                    if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+                    const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                    Input::MouseWheel({e.wheel.preciseX * flip, e.wheel.preciseY * flip});
+                    break;
+                }
+                case SDL_FINGERDOWN:
+                    Input::FingerDown(FingerSlot(e.tfinger.fingerId, true), FingerToPixels(e.tfinger));
+                    break;
+                case SDL_FINGERMOTION: {
+                    const int id = FingerSlot(e.tfinger.fingerId, false);
+                    if (id >= 0) Input::FingerMove(id, FingerToPixels(e.tfinger));
+                    break;
+                }
+                case SDL_FINGERUP: {
+                    const int id = FingerSlot(e.tfinger.fingerId, false);
+                    if (id >= 0) Input::FingerUp(id, FingerToPixels(e.tfinger));
+                    ReleaseFinger(e.tfinger.fingerId);
+                    break;
+                }
+                case SDL_CONTROLLERDEVICEADDED:
+                    if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
+                        pads_.push_back(c);
+                        RV_LOG_INFO("PLATFORM", "gamepad connected: %s", SDL_GameControllerName(c));
                     }
-                break;
-            case SDL_CONTROLLERBUTTONDOWN: Input::PadDown(PadOf(e.cbutton.button)); break;
-            case SDL_CONTROLLERBUTTONUP: Input::PadUp(PadOf(e.cbutton.button)); break;
-            case SDL_WINDOWEVENT: OnWindowEvent(world, e.window.event); break;
-            case SDL_APP_WILLENTERBACKGROUND: SetPaused(world, true, focused_); break;
-            case SDL_APP_DIDENTERFOREGROUND: SetPaused(world, false, focused_); break;
-            case SDL_RENDER_DEVICE_RESET:
-            case SDL_RENDER_TARGETS_RESET:
-                if (renderer_) InvalidateGpuCopies(*renderer_);
-                break;
-            default: break;
+                    break;
+                case SDL_CONTROLLERDEVICEREMOVED:
+                    for (size_t i = 0; i < pads_.size(); ++i)
+                        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pads_[i])) == e.cdevice.which) {
+                            SDL_GameControllerClose(pads_[i]);
+                            pads_.erase(pads_.begin() + long(i));
+                            break;
+                        }
+                    break;
+                case SDL_CONTROLLERBUTTONDOWN: Input::PadDown(PadOf(e.cbutton.button)); break;
+                case SDL_CONTROLLERBUTTONUP: Input::PadUp(PadOf(e.cbutton.button)); break;
+                case SDL_WINDOWEVENT: OnWindowEvent(world, e.window.event); break;
+                case SDL_APP_WILLENTERBACKGROUND: SetPaused(world, true, focused_); break;
+                case SDL_APP_DIDENTERFOREGROUND: SetPaused(world, false, focused_); break;
+                case SDL_RENDER_DEVICE_RESET:
+                case SDL_RENDER_TARGETS_RESET:
+                    if (renderer_) InvalidateGpuCopies(*renderer_);
+                    break;
+                default: break;
             }
         }
         return running;
@@ -277,20 +282,27 @@ private:
 
     void OnWindowEvent(World& world, Uint8 ev) {
         switch (ev) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED: UpdateSize(); break;
-        // The window's pixels on the screen were lost (it was covered, or shown again): the next
-        // frame is drawn and sent whole.
-        case SDL_WINDOWEVENT_EXPOSED:
-            if (renderer_) renderer_->RedrawAll();
-            break;
-        case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; SetPaused(world, true, focused_); break;
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_SHOWN: minimized_ = false; UpdateSize(); SetPaused(world, !focused_, focused_); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: SetPaused(world, true, false); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: SetPaused(world, minimized_, true); break;
-        default: break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESIZED: UpdateSize(); break;
+            // The window's pixels on the screen were lost (it was covered, or shown again): the next
+            // frame is drawn and sent whole.
+            case SDL_WINDOWEVENT_EXPOSED:
+                if (renderer_) renderer_->RedrawAll();
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                minimized_ = true;
+                SetPaused(world, true, focused_);
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_SHOWN:
+                minimized_ = false;
+                UpdateSize();
+                SetPaused(world, !focused_, focused_);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: SetPaused(world, true, false); break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: SetPaused(world, minimized_, true); break;
+            default: break;
         }
     }
 

@@ -36,14 +36,15 @@ Vec2 Camera::ViewSize() const {
 Vec3 Camera::ScreenToWorldPoint(Vec2 px) const {
     const Vec2 size = ViewSize();
     const Vec3 c = transform().position();
-    return {c.x + (px.x / float(Screen::Width()) - 0.5f) * size.x, c.y + (px.y / float(Screen::Height()) - 0.5f) * size.y,
-            0};
+    return {c.x + (px.x / float(Screen::Width()) - 0.5f) * size.x,
+            c.y + (px.y / float(Screen::Height()) - 0.5f) * size.y, 0};
 }
 
 Vec2 Camera::WorldToScreenPoint(Vec3 w) const {
     const Vec2 size = ViewSize();
     const Vec3 c = transform().position();
-    return {((w.x - c.x) / size.x + 0.5f) * float(Screen::Width()), ((w.y - c.y) / size.y + 0.5f) * float(Screen::Height())};
+    return {((w.x - c.x) / size.x + 0.5f) * float(Screen::Width()),
+            ((w.y - c.y) / size.y + 0.5f) * float(Screen::Height())};
 }
 
 }  // namespace rv

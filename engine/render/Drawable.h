@@ -12,9 +12,9 @@ class Renderer;
 
 /// How world units map to the pixels of a render target for one camera (y up in both).
 struct WorldView {
-    Vec2 center;                // world point at the middle of the target
-    float pixelsPerUnit = 1;    // target pixels per world unit
-    Vec2 targetSize;            // pixels
+    Vec2 center;              // world point at the middle of the target
+    float pixelsPerUnit = 1;  // target pixels per world unit
+    Vec2 targetSize;          // pixels
     /// For `camera` onto a target of w × h pixels.
     static WorldView Of(const Camera& camera, int width, int height);
     Vec2 ToPixels(Vec2 world) const {

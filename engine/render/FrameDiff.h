@@ -18,12 +18,12 @@ namespace rv {
 
 /// Everything that decides what one drawing call puts into the target.
 struct DrawKey {
-    uint8_t kind = 0;           // the renderer's own tag (quad, triangles, fill)
+    uint8_t kind = 0;  // the renderer's own tag (quad, triangles, fill)
     bool smooth = false;
-    uint64_t content = 0;       // Texture::contentId, 0 without a texture
-    float values[16] = {};      // source rect, corners, tint (as the call uses them)
-    uint64_t meshHash = 0;      // the vertices and indices of a triangle batch
-    PixelBox clip;              // the clip it was drawn under (target pixels, rows from the top)
+    uint64_t content = 0;   // Texture::contentId, 0 without a texture
+    float values[16] = {};  // source rect, corners, tint (as the call uses them)
+    uint64_t meshHash = 0;  // the vertices and indices of a triangle batch
+    PixelBox clip;          // the clip it was drawn under (target pixels, rows from the top)
     bool operator==(const DrawKey&) const = default;
 };
 

@@ -160,7 +160,7 @@ public:
             cmd.aligned = aligned;
             cmd.plan = plan;
             DrawKey& k = cmd.record.key;
-            const float v[16] = {src.x, src.y, src.w, src.h, c[0].x, c[0].y, c[1].x, c[1].y,
+            const float v[16] = {src.x,  src.y,  src.w,  src.h,  c[0].x, c[0].y, c[1].x, c[1].y,
                                  c[2].x, c[2].y, c[3].x, c[3].y, tint.r, tint.g, tint.b, tint.a};
             std::copy(std::begin(v), std::end(v), k.values);
             cmd.record.bounds = Intersect(BoundsOf(c, 4), k.clip);
@@ -196,7 +196,8 @@ public:
         if (tex) {
             const Vec2 e1 = c[1] - c[0], e2 = c[3] - c[0];
             const float w = e1.Length(), h = e2.Length();
-            const bool upright = (std::fabs(e1.x) < e || std::fabs(e1.y) < e) && (std::fabs(e2.x) < e || std::fabs(e2.y) < e);
+            const bool upright = (std::fabs(e1.x) < e || std::fabs(e1.y) < e) &&
+                                 (std::fabs(e2.x) < e || std::fabs(e2.y) < e);
             if (upright && w > 0 && h > 0) {
                 const float angle = std::atan2(e1.y, e1.x) * kRad2Deg;  // counter-clockwise, y up
                 const bool mirrored = e1.x * e2.y - e1.y * e2.x < 0;
@@ -224,8 +225,7 @@ public:
         }
         const float uv[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
         SDL_Vertex v[4];
-        for (int i = 0; i < 4; ++i)
-            v[i] = {{c[i].x, H - c[i].y}, col, {uv[i][0], 1.0f - uv[i][1]}};
+        for (int i = 0; i < 4; ++i) v[i] = {{c[i].x, H - c[i].y}, col, {uv[i][0], 1.0f - uv[i][1]}};
         static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
         if (tex) Tint(*texture, tex, {255, 255, 255, col.a});
         SDL_RenderGeometry(r_, tex, v, 4, kQuad, 6);
@@ -397,7 +397,8 @@ private:
             y0 = std::min(y0, c[i].y);
             y1 = std::max(y1, c[i].y);
         }
-        return {int(std::floor(x0)) - 1, int(std::floor(H - y1)) - 1, int(std::ceil(x1)) + 1, int(std::ceil(H - y0)) + 1};
+        return {int(std::floor(x0)) - 1, int(std::floor(H - y1)) - 1, int(std::ceil(x1)) + 1,
+                int(std::ceil(H - y0)) + 1};
     }
 
     void SetSdlClip(const PixelBox* box) {
@@ -460,7 +461,8 @@ private:
         const float tw = t ? float(t->width()) : 0, th = t ? float(t->height()) : 0;
         for (int i = 0; i < n; ++i) {
             const Vertex& in = vertices[i];
-            soft_[size_t(i)] = {{in.position.x, float(s->h) - in.position.y}, in.color,
+            soft_[size_t(i)] = {{in.position.x, float(s->h) - in.position.y},
+                                in.color,
                                 {in.uv.x * tw, (1.0f - in.uv.y) * th}};
         }
         BlitTriangles(target, box, t, soft_.data(), n, indices, ni, t ? t->smooth : false);
@@ -529,9 +531,10 @@ private:
                 slot.lastUsed = frame_;
                 return static_cast<SDL_Texture*>(slot.handle);
             }
-        auto& slot = !g.scaled[0].handle ? g.scaled[0]
-                     : !g.scaled[1].handle ? g.scaled[1]
-                     : g.scaled[0].lastUsed <= g.scaled[1].lastUsed ? g.scaled[0] : g.scaled[1];
+        auto& slot = !g.scaled[0].handle                            ? g.scaled[0]
+                     : !g.scaled[1].handle                          ? g.scaled[1]
+                     : g.scaled[0].lastUsed <= g.scaled[1].lastUsed ? g.scaled[0]
+                                                                    : g.scaled[1];
         if (slot.handle && frame_ - slot.lastUsed < kResampleFrames) return nullptr;
         staging_.resize(size_t(t.width()) * size_t(t.height()) * 4);
         SDL_ConvertPixels(t.width(), t.height(), SDL_PIXELFORMAT_RGBA32, t.pixels().data(), t.width() * 4, kGpuFormat,
@@ -620,18 +623,18 @@ void SdlRenderer::EndFrame() {
             if (Empty(clipNow_) || Empty(Intersect(c.record.bounds, clipNow_))) continue;
             SetSdlClip(&clipNow_);
             switch (c.record.key.kind) {
-            case kQuadCall: {
-                SDL_Texture* tex = c.texture ? Upload(*c.texture) : nullptr;
-                if (c.texture && !tex) break;
-                QuadNow(c.texture, tex, c.src, c.corners, c.tint, c.aligned, c.plan);
-                break;
-            }
-            case kTrianglesCall:
-                TrianglesNow(c.texture, &meshVertices_[c.firstVertex], c.vertexCount, &meshIndices_[c.firstIndex],
-                             c.indexCount);
-                break;
-            case kFillCall: FillNow(c.fill, c.tint); break;
-            default: break;
+                case kQuadCall: {
+                    SDL_Texture* tex = c.texture ? Upload(*c.texture) : nullptr;
+                    if (c.texture && !tex) break;
+                    QuadNow(c.texture, tex, c.src, c.corners, c.tint, c.aligned, c.plan);
+                    break;
+                }
+                case kTrianglesCall:
+                    TrianglesNow(c.texture, &meshVertices_[c.firstVertex], c.vertexCount, &meshIndices_[c.firstIndex],
+                                 c.indexCount);
+                    break;
+                case kFillCall: FillNow(c.fill, c.tint); break;
+                default: break;
             }
         }
     }

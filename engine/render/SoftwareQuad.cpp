@@ -13,9 +13,7 @@ namespace {
 inline uint32_t Texel(const uint32_t* px, int w, int x, int y) { return px[size_t(y) * size_t(w) + size_t(x)]; }
 
 // a + (b - a) * w / 256 on the two 8-bit lanes of 0x00XX00YY words.
-inline uint32_t LerpLanes(uint32_t a, uint32_t b, uint32_t w) {
-    return ((a * (256 - w) + b * w) >> 8) & 0x00FF00FFu;
-}
+inline uint32_t LerpLanes(uint32_t a, uint32_t b, uint32_t w) { return ((a * (256 - w) + b * w) >> 8) & 0x00FF00FFu; }
 
 #if defined(__SSE2__)
 // The same sums on 16-bit lanes, four channels at once: a*(256-w) + b*w never passes 65280, so
@@ -23,13 +21,16 @@ inline uint32_t LerpLanes(uint32_t a, uint32_t b, uint32_t w) {
 inline uint32_t Bilinear(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t wx, uint32_t wy) {
     const __m128i zero = _mm_setzero_si128();
     // Left texels of both rows in one register, right texels in another: [a, c] and [b, d].
-    const __m128i left = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(int(a)), _mm_cvtsi32_si128(int(c))), zero);
-    const __m128i right = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(int(b)), _mm_cvtsi32_si128(int(d))), zero);
+    const __m128i left = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(int(a)), _mm_cvtsi32_si128(int(c))),
+                                           zero);
+    const __m128i right = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(int(b)), _mm_cvtsi32_si128(int(d))),
+                                            zero);
     const __m128i across = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left, _mm_set1_epi16(short(256 - wx))),
                                                         _mm_mullo_epi16(right, _mm_set1_epi16(short(wx)))),
                                           8);
     const __m128i down = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(across, _mm_set1_epi16(short(256 - wy))),
-                                                      _mm_mullo_epi16(_mm_srli_si128(across, 8), _mm_set1_epi16(short(wy)))),
+                                                      _mm_mullo_epi16(_mm_srli_si128(across, 8),
+                                                                      _mm_set1_epi16(short(wy)))),
                                         8);
     return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(down, zero)));
 }
@@ -59,8 +60,9 @@ inline void BlendOver(uint32_t& dst, uint32_t s, uint32_t tr, uint32_t tg, uint3
     const __m128i target = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(d)), zero);
     const uint32_t ia = 256 - a - (a > 127);  // so that a = 255 replaces the target exactly
     const uint32_t aw = 256 - ia;
-    const __m128i mixed = _mm_srli_epi16(
-        _mm_add_epi16(_mm_mullo_epi16(src, _mm_set1_epi16(short(aw))), _mm_mullo_epi16(target, _mm_set1_epi16(short(ia)))), 8);
+    const __m128i mixed = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(src, _mm_set1_epi16(short(aw))),
+                                                       _mm_mullo_epi16(target, _mm_set1_epi16(short(ia)))),
+                                         8);
     const uint32_t rgb = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(mixed, zero))) & 0x00FFFFFFu;
     const uint32_t oa = a + (((d >> 24) * (255 - a)) >> 8);
     dst = std::min(oa, 255u) << 24 | rgb;
@@ -234,8 +236,9 @@ void BlitTriangles(const PixelTarget& target, PixelBox clip, const Texture* text
                 const Color& ca = a->color;
                 const Color& cb = b->color;
                 const Color& cc = c->color;
-                BlendOver(row[x], s, Factor(l0 * ca.r + l1 * cb.r + l2 * cc.r), Factor(l0 * ca.g + l1 * cb.g + l2 * cc.g),
-                          Factor(l0 * ca.b + l1 * cb.b + l2 * cc.b), Factor(l0 * ca.a + l1 * cb.a + l2 * cc.a));
+                BlendOver(row[x], s, Factor(l0 * ca.r + l1 * cb.r + l2 * cc.r),
+                          Factor(l0 * ca.g + l1 * cb.g + l2 * cc.g), Factor(l0 * ca.b + l1 * cb.b + l2 * cc.b),
+                          Factor(l0 * ca.a + l1 * cb.a + l2 * cc.a));
             }
         }
     }

@@ -111,7 +111,8 @@ SpritePtr Sprites::Load(const std::string& path) {
             std::string sidecar;
             SpriteInfo info;
             if (paths::ResolveAsset(path + ".sprite", sidecar, true)) info = ReadSidecar(sidecar, path);
-            const Vec2 design = info.designSize.x > 0 ? info.designSize : Vec2{float(tex->width()), float(tex->height())};
+            const Vec2 design = info.designSize.x > 0 ? info.designSize
+                                                      : Vec2{float(tex->width()), float(tex->height())};
             const Vec2 world{design.x / info.pixelsPerUnit, design.y / info.pixelsPerUnit};
             const Rect rect{0, 0, float(tex->width()), float(tex->height())};
             sprite = std::make_shared<Sprite>(std::move(tex), rect, info.pivot, world, path);

@@ -40,7 +40,9 @@ public:
     /// Size in world units at scale 1.
     Vec2 worldSize() const { return worldSize_; }
     /// The rect in world units around the pivot at scale 1: lower-left corner and size.
-    Rect LocalBounds() const { return {-pivot_.x * worldSize_.x, -pivot_.y * worldSize_.y, worldSize_.x, worldSize_.y}; }
+    Rect LocalBounds() const {
+        return {-pivot_.x * worldSize_.x, -pivot_.y * worldSize_.y, worldSize_.x, worldSize_.y};
+    }
     /// The path it was loaded by ("" for sprites made in code).
     const std::string& name() const { return name_; }
 

@@ -105,7 +105,8 @@ bool PrefsStore::Open(const std::string& path) {
     }
     CloseConnection();
     if (r == OpenResult::Unwritable) {
-        RV_LOG_ERROR("STORE", "progress cannot be saved this run (%s): playing from a copy in memory of %s, "
+        RV_LOG_ERROR("STORE",
+                     "progress cannot be saved this run (%s): playing from a copy in memory of %s, "
                      "which is left as it is and tried again at the next start",
                      notSavedReason_.c_str(), path.c_str());
     } else {
@@ -172,8 +173,10 @@ PrefsStore::OpenResult PrefsStore::OpenFile(const std::string& path) {
 
     int version = -1, objects = -1;
     sqlite3_stmt* s = nullptr;
-    rc = sqlite3_prepare_v2(db_, "SELECT (SELECT user_version FROM pragma_user_version), "
-                                 "(SELECT count(*) FROM sqlite_schema)", -1, &s, nullptr);
+    rc = sqlite3_prepare_v2(db_,
+                            "SELECT (SELECT user_version FROM pragma_user_version), "
+                            "(SELECT count(*) FROM sqlite_schema)",
+                            -1, &s, nullptr);
     if (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
         version = sqlite3_column_int(s, 0);
         objects = sqlite3_column_int(s, 1);
@@ -274,8 +277,9 @@ bool PrefsStore::PrepareStatements() {
         const char* sql;
     } const list[] = {
         {&getStmt_, "SELECT value FROM prefs WHERE key = ?1"},
-        {&setStmt_, "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
-                    "ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
+        {&setStmt_,
+         "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+         "ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
         {&hasStmt_, "SELECT 1 FROM prefs WHERE key = ?1"},
         {&deleteStmt_, "DELETE FROM prefs WHERE key = ?1"},
         {&deleteAllStmt_, "DELETE FROM prefs"},
@@ -325,8 +329,7 @@ void PrefsStore::Close() {
     if (!db_) return;
     if (!pending_.Empty()) {
         sqlite3_busy_timeout(db_, kCloseWaitMs);
-        if (!Save())
-            RV_LOG_ERROR("STORE", "%zu changes could not be saved before closing", UnsavedChanges());
+        if (!Save()) RV_LOG_ERROR("STORE", "%zu changes could not be saved before closing", UnsavedChanges());
     }
     CloseConnection();
     pending_ = {};
@@ -471,11 +474,15 @@ bool PrefsStore::WritePending() {
     for (const auto& [table, ids] : pending_.scores) {
         // Table names cannot be bound as parameters; only plain fixed names of the code get here.
         if (!Quiet(db_, ("CREATE TABLE IF NOT EXISTS " + table +
-                         " (id TEXT PRIMARY KEY NOT NULL, score INTEGER NOT NULL) WITHOUT ROWID").c_str()))
+                         " (id TEXT PRIMARY KEY NOT NULL, score INTEGER NOT NULL) WITHOUT ROWID")
+                            .c_str()))
             return false;
         sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db_, ("INSERT INTO " + table + " (id, score) VALUES (?1, ?2) "
-                                     "ON CONFLICT (id) DO UPDATE SET score = max(score, excluded.score)").c_str(),
+        if (sqlite3_prepare_v2(db_,
+                               ("INSERT INTO " + table +
+                                " (id, score) VALUES (?1, ?2) "
+                                "ON CONFLICT (id) DO UPDATE SET score = max(score, excluded.score)")
+                                   .c_str(),
                                -1, &s, nullptr) != SQLITE_OK)
             return false;
         bool ok = true;

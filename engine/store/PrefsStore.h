@@ -132,7 +132,9 @@ public:
     /// Saves and closes; the next Store() opens the data folder's file again.
     static void Close();
 
-    [[nodiscard]] static int32_t GetInt(std::string_view key, int32_t defaultValue = 0) { return Store().GetInt(key, defaultValue); }
+    [[nodiscard]] static int32_t GetInt(std::string_view key, int32_t defaultValue = 0) {
+        return Store().GetInt(key, defaultValue);
+    }
     static void SetInt(std::string_view key, int32_t value) { Store().SetInt(key, value); }
     [[nodiscard]] static std::string GetString(std::string_view key, std::string_view defaultValue = {},
                                                size_t maxBytes = SIZE_MAX, std::string_view tooLong = {}) {

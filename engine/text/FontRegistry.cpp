@@ -6,10 +6,10 @@
 #define ROVANTA_HAVE_FONTCONFIG 1
 #endif
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <cassert>
 #include <string_view>
-#include <sys/stat.h>
 
 #include "engine/core/Log.h"
 
@@ -29,22 +29,32 @@ struct ScriptFonts {
 
 const ScriptFonts& FontsFor(TextScript script) {
     static const ScriptFonts kFonts[kTextScriptCount] = {
-        {{"Noto Sans", "DejaVu Sans", "Liberation Sans"}, "en", {'A', 0x00E7},  // ç of Français
+        {{"Noto Sans", "DejaVu Sans", "Liberation Sans"},
+         "en",
+         {'A', 0x00E7},  // ç of Français
          {"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
          {"/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}},
-        {{"Noto Sans", "DejaVu Sans", "Liberation Sans"}, "ru", {0x0416, 0x0457},  // Ж, and ї of Ukrainian
+        {{"Noto Sans", "DejaVu Sans", "Liberation Sans"},
+         "ru",
+         {0x0416, 0x0457},  // Ж, and ї of Ukrainian
          {"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
          {"/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}},
         // Both the logical letters and the presentation forms the localization tables are stored in.
-        {{"Noto Sans Arabic", "Noto Naskh Arabic", "DejaVu Sans"}, "ar", {0x0639, 0xFE8E},
+        {{"Noto Sans Arabic", "Noto Naskh Arabic", "DejaVu Sans"},
+         "ar",
+         {0x0639, 0xFE8E},
          {"/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf",
           "/usr/share/fonts/truetype/noto/NotoNaskhArabic-Regular.ttf"},
          {"/usr/share/fonts/truetype/noto/NotoSansArabic-Bold.ttf",
           "/usr/share/fonts/truetype/noto/NotoNaskhArabic-Bold.ttf"}},
-        {{"Noto Sans Devanagari", "Lohit Devanagari", "FreeSans"}, "hi", {0x0915, 0x094D},  // ka, and the halant
+        {{"Noto Sans Devanagari", "Lohit Devanagari", "FreeSans"},
+         "hi",
+         {0x0915, 0x094D},  // ka, and the halant
          {"/usr/share/fonts/truetype/noto/NotoSansDevanagari-Regular.ttf", nullptr},
          {"/usr/share/fonts/truetype/noto/NotoSansDevanagari-Bold.ttf", nullptr}},
-        {{"Droid Sans Fallback", "Noto Sans CJK SC", "WenQuanYi Micro Hei"}, "zh-cn", {0x4E2D, 0x6587},  // 中文
+        {{"Droid Sans Fallback", "Noto Sans CJK SC", "WenQuanYi Micro Hei"},
+         "zh-cn",
+         {0x4E2D, 0x6587},  // 中文
          {"/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf", nullptr},
          {nullptr, nullptr}},
     };
@@ -213,8 +223,9 @@ TTF_Font* FontRegistry::Get(TextScript script, int pixelSize, bool bold) {
         return bold ? Get(TextScript::Latin, pixelSize, false) : nullptr;
     }
     if (static_cast<int>(open_.size()) >= kMaxOpenFonts) {
-        auto oldest = std::min_element(open_.begin(), open_.end(),
-                                       [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+        auto oldest = std::min_element(open_.begin(), open_.end(), [](const auto& a, const auto& b) {
+            return a.second.lastUse < b.second.lastUse;
+        });
         TTF_CloseFont(oldest->second.font);
         open_.erase(oldest);
     }

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "engine/render/Texture.h"
 #include "engine/text/TextImage.h"
 #include "engine/text/TextRenderer.h"
 #include "engine/text/TextStyle.h"
-#include "engine/render/Texture.h"
 
 namespace rv {
 

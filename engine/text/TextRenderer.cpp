@@ -16,22 +16,48 @@ namespace {
 // punctuation stay with the Han character they belong to.
 bool NoBreakBefore(uint32_t cp) {
     switch (cp) {
-        case 0x3001: case 0x3002: case 0xFF0C: case 0xFF0E: case 0xFF1A: case 0xFF1B: case 0xFF01: case 0xFF1F:
-        case 0xFF09: case 0x300D: case 0x300F: case 0x3011: case 0x3015: case 0x3009: case 0x300B: case 0x2019:
-        case 0x201D: case ',': case '.': case '!': case '?': case ':': case ';': case ')': case '%':
-            return true;
-        default:
-            return false;
+        case 0x3001:
+        case 0x3002:
+        case 0xFF0C:
+        case 0xFF0E:
+        case 0xFF1A:
+        case 0xFF1B:
+        case 0xFF01:
+        case 0xFF1F:
+        case 0xFF09:
+        case 0x300D:
+        case 0x300F:
+        case 0x3011:
+        case 0x3015:
+        case 0x3009:
+        case 0x300B:
+        case 0x2019:
+        case 0x201D:
+        case ',':
+        case '.':
+        case '!':
+        case '?':
+        case ':':
+        case ';':
+        case ')':
+        case '%': return true;
+        default: return false;
     }
 }
 
 bool NoBreakAfter(uint32_t cp) {
     switch (cp) {
-        case 0xFF08: case 0x300C: case 0x300E: case 0x3010: case 0x3014: case 0x3008: case 0x300A: case 0x2018:
-        case 0x201C: case '(':
-            return true;
-        default:
-            return false;
+        case 0xFF08:
+        case 0x300C:
+        case 0x300E:
+        case 0x3010:
+        case 0x3014:
+        case 0x3008:
+        case 0x300A:
+        case 0x2018:
+        case 0x201C:
+        case '(': return true;
+        default: return false;
     }
 }
 
@@ -132,8 +158,10 @@ void TextRenderer::SplitUncovered(std::string_view textUtf8, std::vector<TextRun
     TTF_Font* latin = fonts_.Probe(TextScript::Latin, 16, bold);
     std::vector<TextRun> out;
     auto append = [&](TextScript script, size_t b, size_t e) {
-        if (!out.empty() && out.back().script == script && out.back().end == b) out.back().end = e;
-        else out.push_back({script, b, e});
+        if (!out.empty() && out.back().script == script && out.back().end == b)
+            out.back().end = e;
+        else
+            out.push_back({script, b, e});
     };
     for (const TextRun& run : runs) {
         TTF_Font* font = run.script == TextScript::Latin ? nullptr : fonts_.Probe(run.script, 16, bold);
@@ -432,8 +460,7 @@ void TextRenderer::Render(const TextLayoutResult& layout, const TextStyle& style
     }
 }
 
-void TextRenderer::Draw(std::string_view text, const TextStyle& style, int boxWidth, int boxHeight,
-                        TextImage& out) {
+void TextRenderer::Draw(std::string_view text, const TextStyle& style, int boxWidth, int boxHeight, TextImage& out) {
     Render(Layout(text, style, boxWidth, boxHeight), style, boxWidth, boxHeight, out);
 }
 

@@ -31,7 +31,7 @@ struct TextLine {
     std::vector<TextSegment> segments;  // left to right
     int x = 0, y = 0;                   // top-left in the image, pixels
     int width = 0, height = 0;
-    int ascent = 0;                     // from the line's top to its baseline
+    int ascent = 0;  // from the line's top to its baseline
 };
 
 struct TextLayoutResult {
@@ -50,8 +50,7 @@ public:
     /// (no wrapping, no shrinking for it). Lines are placed as `style` aligns them within the block.
     TextLayoutResult Layout(std::string_view text, const TextStyle& style, int boxWidth, int boxHeight);
     /// Draws a layout in the style's colour into `out` (resized; offsets set for the same rectangle).
-    void Render(const TextLayoutResult& layout, const TextStyle& style, int boxWidth, int boxHeight,
-                TextImage& out);
+    void Render(const TextLayoutResult& layout, const TextStyle& style, int boxWidth, int boxHeight, TextImage& out);
     /// Layout and Render in one call.
     void Draw(std::string_view text, const TextStyle& style, int boxWidth, int boxHeight, TextImage& out);
 

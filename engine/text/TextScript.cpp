@@ -67,8 +67,10 @@ std::vector<TextRun> SplitScriptRuns(std::string_view utf8) {
         size_t start = pos;
         ScriptClass c = ClassifyCodepoint(DecodeUtf8(utf8, pos));
         if (c.neutral) {
-            if (haveStrong) runs.back().end = pos;
-            else leadingNeutralEnd = pos;
+            if (haveStrong)
+                runs.back().end = pos;
+            else
+                leadingNeutralEnd = pos;
             continue;
         }
         if (!haveStrong) {

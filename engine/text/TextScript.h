@@ -9,11 +9,11 @@
 namespace rv {
 
 enum class TextScript : uint8_t {
-    Latin,       // also digits, spaces and punctuation when nothing else surrounds them
+    Latin,  // also digits, spaces and punctuation when nothing else surrounds them
     Cyrillic,
-    Arabic,      // logical letters and the presentation forms of already shaped text
+    Arabic,  // logical letters and the presentation forms of already shaped text
     Devanagari,
-    Han,         // ideographs, kana, CJK punctuation and fullwidth forms
+    Han,  // ideographs, kana, CJK punctuation and fullwidth forms
 };
 inline constexpr int kTextScriptCount = 5;
 

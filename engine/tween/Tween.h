@@ -111,12 +111,30 @@ public:
     Sequence& InsertCallback(float atSeconds, std::function<void()> fn);
 
     // Chaining from Tween keeps the Sequence type.
-    Sequence& SetLoops(int loops, LoopType type = LoopType::Restart) { Tween::SetLoops(loops, type); return *this; }
-    Sequence& SetUnscaled(bool unscaled = true) { Tween::SetUnscaled(unscaled); return *this; }
-    Sequence& SetTarget(const GameObject& target) { Tween::SetTarget(target); return *this; }
-    Sequence& SetAutoKill(bool autoKill) { Tween::SetAutoKill(autoKill); return *this; }
-    Sequence& SetDelay(float s) { Tween::SetDelay(s); return *this; }
-    Sequence& OnComplete(std::function<void()> fn) { Tween::OnComplete(std::move(fn)); return *this; }
+    Sequence& SetLoops(int loops, LoopType type = LoopType::Restart) {
+        Tween::SetLoops(loops, type);
+        return *this;
+    }
+    Sequence& SetUnscaled(bool unscaled = true) {
+        Tween::SetUnscaled(unscaled);
+        return *this;
+    }
+    Sequence& SetTarget(const GameObject& target) {
+        Tween::SetTarget(target);
+        return *this;
+    }
+    Sequence& SetAutoKill(bool autoKill) {
+        Tween::SetAutoKill(autoKill);
+        return *this;
+    }
+    Sequence& SetDelay(float s) {
+        Tween::SetDelay(s);
+        return *this;
+    }
+    Sequence& OnComplete(std::function<void()> fn) {
+        Tween::OnComplete(std::move(fn));
+        return *this;
+    }
 
 private:
     friend class TweenManager;
@@ -145,8 +163,8 @@ Tween LocalMove(GameObject& go, Vec3 to, float duration);
 Tween LocalMoveX(GameObject& go, float to, float duration);
 Tween LocalMoveY(GameObject& go, float to, float duration);
 Tween Scale(GameObject& go, Vec3 to, float duration);
-Tween Scale(GameObject& go, float to, float duration);  // x and y; z kept
-Tween Rotate(GameObject& go, float toDegrees, float duration);  // world rotation, shortest way
+Tween Scale(GameObject& go, float to, float duration);               // x and y; z kept
+Tween Rotate(GameObject& go, float toDegrees, float duration);       // world rotation, shortest way
 Tween LocalRotate(GameObject& go, float toDegrees, float duration);  // shortest way; relative: any turn
 /// A float on an object's behalf (alpha, group opacity, volume): stops when the object goes.
 Tween ObjectFloat(GameObject& go, std::function<float()> getter, std::function<void(float)> setter, float to,

@@ -477,10 +477,10 @@ void TweenManager::Read(Record& r, float* out) {
     switch (r.prop) {
         case Prop::None: return;
         case Prop::CustomFloat: {
-                const Accessor<float>* a = r.Custom<float>();
-                out[0] = a && a->get ? a->get() : 0.0f;
-                return;
-            }
+            const Accessor<float>* a = r.Custom<float>();
+            out[0] = a && a->get ? a->get() : 0.0f;
+            return;
+        }
         case Prop::CustomVec2: {
             const Accessor<Vec2>* a = r.Custom<Vec2>();
             const Vec2 v = a && a->get ? a->get() : Vec2{};
@@ -504,13 +504,19 @@ void TweenManager::Read(Record& r, float* out) {
     const Transform& tr = r.obj->transform();
     Vec3 v{};
     switch (r.prop) {
-        case Prop::Position: case Prop::PositionX: case Prop::PositionY: v = tr.position(); break;
-        case Prop::LocalPosition: case Prop::LocalX: case Prop::LocalY: case Prop::ShakeLocalPosition:
-            v = tr.localPosition();
-            break;
-        case Prop::Scale: case Prop::ScaleXY: case Prop::PunchScale: v = tr.localScale(); break;
+        case Prop::Position:
+        case Prop::PositionX:
+        case Prop::PositionY: v = tr.position(); break;
+        case Prop::LocalPosition:
+        case Prop::LocalX:
+        case Prop::LocalY:
+        case Prop::ShakeLocalPosition: v = tr.localPosition(); break;
+        case Prop::Scale:
+        case Prop::ScaleXY:
+        case Prop::PunchScale: v = tr.localScale(); break;
         case Prop::Rotation: v.x = tr.rotation(); break;
-        case Prop::LocalRotation: case Prop::ShakeLocalRotation: v.x = tr.localRotation(); break;
+        case Prop::LocalRotation:
+        case Prop::ShakeLocalRotation: v.x = tr.localRotation(); break;
         default: break;
     }
     if (r.prop == Prop::PositionY || r.prop == Prop::LocalY) v.x = v.y;
@@ -545,9 +551,8 @@ void TweenManager::Write(Record& r, const float* v) {
             tr.SetPosition(p);
             return;
         }
-        case Prop::LocalPosition: case Prop::ShakeLocalPosition:
-            tr.SetLocalPosition({Snap(v[0], sn), Snap(v[1], sn), Snap(v[2], sn)});
-            return;
+        case Prop::LocalPosition:
+        case Prop::ShakeLocalPosition: tr.SetLocalPosition({Snap(v[0], sn), Snap(v[1], sn), Snap(v[2], sn)}); return;
         case Prop::LocalX: {
             Vec3 p = tr.localPosition();
             p.x = Snap(v[0], sn);
@@ -560,10 +565,12 @@ void TweenManager::Write(Record& r, const float* v) {
             tr.SetLocalPosition(p);
             return;
         }
-        case Prop::Scale: case Prop::PunchScale: tr.SetLocalScale({v[0], v[1], v[2]}); return;
+        case Prop::Scale:
+        case Prop::PunchScale: tr.SetLocalScale({v[0], v[1], v[2]}); return;
         case Prop::ScaleXY: tr.SetLocalScale({v[0], v[1], tr.localScale().z}); return;
         case Prop::Rotation: tr.SetRotation(v[0]); return;
-        case Prop::LocalRotation: case Prop::ShakeLocalRotation: tr.SetLocalRotation(v[0]); return;
+        case Prop::LocalRotation:
+        case Prop::ShakeLocalRotation: tr.SetLocalRotation(v[0]); return;
         default: return;
     }
 }

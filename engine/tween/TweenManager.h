@@ -88,6 +88,7 @@ public:
     Record* Adopt(Record& s, const Tween& t);
     void AddItem(Record& s, float at, Record* child, std::function<void()> fn);
     void Shift(Record& s, float by);
+
 private:
     // Runs a callback; false when it killed, restarted or moved the tween (the caller stops).
     bool Fire(Record& r, const std::function<void()>& fn, uint32_t ver);

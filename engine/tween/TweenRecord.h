@@ -19,12 +19,23 @@ enum class Kind : uint8_t { Value, Shake, Sequence };
 // What a tween writes. Object properties go straight to the transform, with no function objects.
 enum class Prop : uint8_t {
     None,  // a wait
-    CustomFloat, CustomVec2, CustomVec3, CustomColor,
-    Position, PositionX, PositionY,
-    LocalPosition, LocalX, LocalY,
-    Scale, ScaleXY,
-    Rotation, LocalRotation,
-    ShakeLocalPosition, ShakeLocalRotation, PunchScale,
+    CustomFloat,
+    CustomVec2,
+    CustomVec3,
+    CustomColor,
+    Position,
+    PositionX,
+    PositionY,
+    LocalPosition,
+    LocalX,
+    LocalY,
+    Scale,
+    ScaleXY,
+    Rotation,
+    LocalRotation,
+    ShakeLocalPosition,
+    ShakeLocalRotation,
+    PunchScale,
 };
 
 enum class Phase : uint8_t { Running, Complete, Killed };
@@ -45,8 +56,8 @@ struct Accessor {
 
 struct Record {
     uint32_t self = kNone;  // its own index in the pool
-    uint32_t gen = 1;      // moves on when the record is killed, so old handles read inactive
-    uint32_t version = 0;  // moves on when the record is killed, restarted or moved from outside
+    uint32_t gen = 1;       // moves on when the record is killed, so old handles read inactive
+    uint32_t version = 0;   // moves on when the record is killed, restarted or moved from outside
     Phase phase = Phase::Killed;
     Kind kind = Kind::Value;
     Prop prop = Prop::None;

@@ -46,7 +46,8 @@ void Canvas::Refresh() {
     t.SetLocalScale({f, f, 1});
     if (RectTransform* rt = gameObject().GetComponent<RectTransform>()) {
         const Vec2 s = Size();
-        if (rt->anchorMin() != Vec2{0.5f, 0.5f} || rt->anchorMax() != Vec2{0.5f, 0.5f}) rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        if (rt->anchorMin() != Vec2{0.5f, 0.5f} || rt->anchorMax() != Vec2{0.5f, 0.5f})
+            rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
         if (rt->pivot() != Vec2{0.5f, 0.5f}) rt->SetPivot({0.5f, 0.5f});
         rt->SetSizeDelta(s);
         rt->RefreshTree();

@@ -155,7 +155,8 @@ void Image::DrawSliced(Renderer& renderer, Rect r, Color tint) const {
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
-            const Vec2 corners[4] = {t.TransformPoint({xs[i], ys[j], 0}).xy(), t.TransformPoint({xs[i + 1], ys[j], 0}).xy(),
+            const Vec2 corners[4] = {t.TransformPoint({xs[i], ys[j], 0}).xy(),
+                                     t.TransformPoint({xs[i + 1], ys[j], 0}).xy(),
                                      t.TransformPoint({xs[i + 1], ys[j + 1], 0}).xy(),
                                      t.TransformPoint({xs[i], ys[j + 1], 0}).xy()};
             renderer.DrawQuad(tex, {us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]}, corners, tint);

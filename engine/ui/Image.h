@@ -12,10 +12,10 @@
 namespace rv {
 
 enum class ImageFill : uint8_t {
-    None,          // the whole image
-    Horizontal,    // a bar growing from the left (origin 0) or the right (origin 1)
-    Vertical,      // a bar growing from the bottom (origin 0) or the top (origin 1)
-    Radial360,     // a sweep about the centre starting at the bottom (0), right (1), top (2), left (3)
+    None,        // the whole image
+    Horizontal,  // a bar growing from the left (origin 0) or the right (origin 1)
+    Vertical,    // a bar growing from the bottom (origin 0) or the top (origin 1)
+    Radial360,   // a sweep about the centre starting at the bottom (0), right (1), top (2), left (3)
 };
 
 /// Widths of a sliced image's fixed edges, in canvas units of the drawing at its native size.

@@ -62,8 +62,10 @@ Vec2 LayoutGroup::PreferredSize() const {
             ++n;
         });
         if (n > 1) {
-            if (kind == LayoutKind::Horizontal) w += spacing.x * float(n - 1);
-            else h += spacing.y * float(n - 1);
+            if (kind == LayoutKind::Horizontal)
+                w += spacing.x * float(n - 1);
+            else
+                h += spacing.y * float(n - 1);
         }
     }
     return {w + padding.left + padding.right, h + padding.top + padding.bottom};

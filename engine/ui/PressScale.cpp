@@ -4,7 +4,9 @@
 
 namespace rv {
 
-Tween PressScale::Grow(GameObject& element, float scale, float seconds) { return tween::Scale(element, scale, seconds); }
+Tween PressScale::Grow(GameObject& element, float scale, float seconds) {
+    return tween::Scale(element, scale, seconds);
+}
 
 Tween PressScale::Shrink(GameObject& element, float seconds) { return tween::Scale(element, 1.0f, seconds); }
 

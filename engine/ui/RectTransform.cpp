@@ -27,7 +27,8 @@ Vec2 RectTransform::size() const {
 Rect RectTransform::rect() const { return RectIn(ParentLocalRect()); }
 
 Rect RectTransform::RectIn(const Rect& pr) const {
-    const Vec2 s{(anchorMax_.x - anchorMin_.x) * pr.w + sizeDelta_.x, (anchorMax_.y - anchorMin_.y) * pr.h + sizeDelta_.y};
+    const Vec2 s{(anchorMax_.x - anchorMin_.x) * pr.w + sizeDelta_.x,
+                 (anchorMax_.y - anchorMin_.y) * pr.h + sizeDelta_.y};
     return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
 }
 

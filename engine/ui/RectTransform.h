@@ -82,7 +82,7 @@ private:
     Vec2 anchorMax_{0.5f, 0.5f};
     Vec2 pivot_{0.5f, 0.5f};
     Vec2 sizeDelta_{100, 100};
-    Vec2 anchorRef_{};  // the anchor reference point the local position was last laid out against
+    Vec2 anchorRef_{};      // the anchor reference point the local position was last laid out against
     ObjectId refParent_{};  // the parent that point belonged to
 };
 

@@ -82,8 +82,10 @@ Vec2 ScrollRect::CalculateOffset(Vec2 delta) const {
         if ((a == 0 && !horizontal) || (a == 1 && !vertical)) continue;
         const float minOffset = Axis(v.min, a) - Axis(c.min, a);
         const float maxOffset = Axis(v.max, a) - Axis(c.max, a);
-        if (minOffset < -0.001f) Axis(offset, a) = minOffset;
-        else if (maxOffset > 0.001f) Axis(offset, a) = maxOffset;
+        if (minOffset < -0.001f)
+            Axis(offset, a) = minOffset;
+        else if (maxOffset > 0.001f)
+            Axis(offset, a) = maxOffset;
     }
     return offset;
 }

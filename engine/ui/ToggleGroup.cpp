@@ -18,7 +18,8 @@ void ToggleGroup::Register(Toggle& t) {
 }
 
 void ToggleGroup::Unregister(Toggle& t) {
-    toggles_.erase(std::remove_if(toggles_.begin(), toggles_.end(), [&](const Handle<Selectable>& h) { return h.Refers(static_cast<Selectable*>(&t)); }),
+    toggles_.erase(std::remove_if(toggles_.begin(), toggles_.end(),
+                                  [&](const Handle<Selectable>& h) { return h.Refers(static_cast<Selectable*>(&t)); }),
                    toggles_.end());
 }
 

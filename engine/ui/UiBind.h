@@ -30,8 +30,7 @@ void Bind(UiEvent<EventArgs...>& event, std::type_identity_t<C>& target, R (C::*
 
 /// `event` calls `handler(*go)` on `target` while both exist (a handler that is told which button).
 template <class C, class R, class... EventArgs>
-void Bind(UiEvent<EventArgs...>& event, std::type_identity_t<C>& target, R (C::*handler)(GameObject&),
-          GameObject& go) {
+void Bind(UiEvent<EventArgs...>& event, std::type_identity_t<C>& target, R (C::*handler)(GameObject&), GameObject& go) {
     event.AddListener([h = Handle<C>(&target), g = Handle<GameObject>(&go), handler](EventArgs...) {
         C* c = h.Get();
         GameObject* o = g.Get();

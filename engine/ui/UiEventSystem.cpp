@@ -23,7 +23,8 @@ void ApplyLayouts(GameObject& go) {
 
 bool BlocksNoRaycasts(const GameObject& go) {
     for (const auto& c : go.components())
-        if (c->TypeId() == TypeIdOf<CanvasGroup>() && c->enabled() && !static_cast<CanvasGroup*>(c.get())->blocksRaycasts)
+        if (c->TypeId() == TypeIdOf<CanvasGroup>() && c->enabled() &&
+            !static_cast<CanvasGroup*>(c.get())->blocksRaycasts)
             return true;
     return false;
 }

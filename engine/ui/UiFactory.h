@@ -36,8 +36,8 @@ public:
     static Image& Picture(GameObject& parent, std::string name, SpritePtr sprite, Vec2 anchor, Vec2 position, Vec2 size,
                           Color color = Color::White());
     /// A label; centred in its rectangle.
-    static Label& Text(GameObject& parent, std::string name, std::string text, int fontSize, Vec2 anchor,
-                       Vec2 position, Vec2 size, Color color = Color::White());
+    static Label& Text(GameObject& parent, std::string name, std::string text, int fontSize, Vec2 anchor, Vec2 position,
+                       Vec2 size, Color color = Color::White());
     /// A button on an image (its raycast target), with a group setting of its own for fades.
     static Button& ButtonWithImage(GameObject& parent, std::string name, SpritePtr sprite, Vec2 anchor, Vec2 position,
                                    Vec2 size, Color color = Color::White());

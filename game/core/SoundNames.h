@@ -37,9 +37,8 @@ struct SoundNames {
 
     /// Every effect above, once each.
     static constexpr std::array kAll = {
-        kButtonTap2, kButtonTap4, kDriveButtonTap, kFerryButtonTap,
-        kFailUnlock, kSuccessUnlock, kCoinsPurchase, kArrowTick,
-        kGatherCoin, kPlusOne, kHopperJump, kHopperCrash, kPowerUp, kPowerUp2,
+        kButtonTap2, kButtonTap4, kDriveButtonTap, kFerryButtonTap, kFailUnlock,  kSuccessUnlock, kCoinsPurchase,
+        kArrowTick,  kGatherCoin, kPlusOne,        kHopperJump,     kHopperCrash, kPowerUp,       kPowerUp2,
     };
 };
 

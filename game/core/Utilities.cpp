@@ -18,9 +18,14 @@ rv::Tween gContinueRamp;
 }  // namespace
 
 const std::map<std::string, std::string> Utilities::allLanguages = {
-    {"AR", "العربية"}, {"EN", "English"}, {"FR", "Français"}, {"HI", "हिन्दी"},
+    {"AR", "العربية"},
+    {"EN", "English"},
+    {"FR", "Français"},
+    {"HI", "हिन्दी"},
     // The Russian name is stored as the game has always shown it: a Latin capital P, then Cyrillic.
-    {"RU", "P\u0443\u0441\u0441\u043a\u0438\u0439"}, {"UK", "Українська"}, {"ZH", "中文"},
+    {"RU", "P\u0443\u0441\u0441\u043a\u0438\u0439"},
+    {"UK", "Українська"},
+    {"ZH", "中文"},
 };
 
 void Utilities::ResetForTests() {

@@ -48,7 +48,8 @@ public:
     static inline int& lastUnlockedFactsCount = state.lastUnlockedFactsCount;
     static inline int& lastUnlockedSkinsCount = state.lastUnlockedSkinsCount;
     static inline std::optional<std::string>& giftPrizeNotice = state.giftPrizeNotice;
-    static inline std::map<std::string, LocalizationTable, std::less<>>& allLocalizationData = state.allLocalizationData;
+    static inline std::map<std::string, LocalizationTable, std::less<>>& allLocalizationData = state
+                                                                                                   .allLocalizationData;
     /// Language code to display name, in ascending code order.
     static const std::map<std::string, std::string> allLanguages;
 

@@ -137,7 +137,8 @@ struct CourseAhead {
 
 // Flies `f` forward with the key presses of `plan` (frames from now); returns the frames survived
 // (the horizon when the plan gets through).
-int Survive(Flight f, const CourseAhead& w, const DriveAutopilot::Step* plan, int steps, int latency, int watchUntil = 0) {
+int Survive(Flight f, const CourseAhead& w, const DriveAutopilot::Step* plan, int steps, int latency,
+            int watchUntil = 0) {
     const size_t n = w.count;
     std::array<bool, kMaxPieces> touching{};
     auto overlaps = [&](const Piece& p, float shift) {
@@ -245,7 +246,8 @@ void DriveAutopilot::BeforeFrame(rv::World& world) {
 
     if (Utilities::currentGameState == GameStateGameOver) {
         plan_.clear();
-        if (tapper_.TapWhenShown(world, "RetryCanvas/RetryPanel/ReplayButton", "RetryCanvas/RetryPanel/ReplayButton")) return;
+        if (tapper_.TapWhenShown(world, "RetryCanvas/RetryPanel/ReplayButton", "RetryCanvas/RetryPanel/ReplayButton"))
+            return;
         // A scene without the game-over panel: a new run is asked for as its replay would ask.
         if (++gameOverFrames_ >= kGameOverWaitFrames) {
             gameOverFrames_ = 0;

@@ -70,36 +70,38 @@ void DriveGameController::Start() {
 
 void DriveGameController::Update() {
     switch (Utilities::currentGameState) {
-    case GameStateGameOver:
-        if (!wasGameOver_) {
-            wasGameOver_ = true;
-            ++runsEnded;
-            bestScoreOfProcess = std::max(bestScoreOfProcess, CurrentScore());
+        case GameStateGameOver:
+            if (!wasGameOver_) {
+                wasGameOver_ = true;
+                ++runsEnded;
+                bestScoreOfProcess = std::max(bestScoreOfProcess, CurrentScore());
+            }
+            if (RetryCanvas* c = retryCanvasController.Get()) c->ShowRetryPanel();
+            if (rv::GameObject* label = newscoreGO.Get()) label->SetActive(false);
+            break;
+        case GameStateInGame: {
+            const float d = currentHopperSpeed * rv::Time::DeltaTime();
+            for (auto& h : obstacles)
+                if (rv::GameObject* g = h.Get()) g->transform().Translate({-d, 0, 0});
+            Utilities::coins.ForEach([d](rv::GameObject& g) {
+                g.transform().Translate({-kCoinScrollFactor * d, 0, 0});
+            });
+            Utilities::perks.ForEach([d](rv::GameObject& g) {
+                g.transform().Translate({-kPerkScrollFactor * d, 0, 0});
+            });
+            // A new group when few pieces remain, or when a view made wider would show the road's end.
+            if (obstacles.size() <= kMinCoursePieces || CourseEndX() < Utilities::GetScreenSize().x)
+                GenerateNextObstacle();
+            MoveNewScoreLabel(d);
+            SpeedUpIfNeeded();
+            if (Utilities::currentTutorialState == TutorialStateNone) {
+                GenerateCoinsIfNeeded();
+                GeneratePerksIfNeeded();
+            }
+            break;
         }
-        if (RetryCanvas* c = retryCanvasController.Get()) c->ShowRetryPanel();
-        if (rv::GameObject* label = newscoreGO.Get()) label->SetActive(false);
-        break;
-    case GameStateInGame: {
-        const float d = currentHopperSpeed * rv::Time::DeltaTime();
-        for (auto& h : obstacles)
-            if (rv::GameObject* g = h.Get()) g->transform().Translate({-d, 0, 0});
-        Utilities::coins.ForEach([d](rv::GameObject& g) { g.transform().Translate({-kCoinScrollFactor * d, 0, 0}); });
-        Utilities::perks.ForEach([d](rv::GameObject& g) { g.transform().Translate({-kPerkScrollFactor * d, 0, 0}); });
-        // A new group when few pieces remain, or when a view made wider would show the road's end.
-        if (obstacles.size() <= kMinCoursePieces || CourseEndX() < Utilities::GetScreenSize().x) GenerateNextObstacle();
-        MoveNewScoreLabel(d);
-        SpeedUpIfNeeded();
-        if (Utilities::currentTutorialState == TutorialStateNone) {
-            GenerateCoinsIfNeeded();
-            GeneratePerksIfNeeded();
-        }
-        break;
-    }
-    case GameStateNewGame:
-        StartNewGame();
-        break;
-    default:
-        break;
+        case GameStateNewGame: StartNewGame(); break;
+        default: break;
     }
 }
 
@@ -190,30 +192,30 @@ void DriveGameController::GenerateNextObstacle() {
 
 void DriveGameController::LayGroup(int kind) {
     switch (kind) {
-    case 0:  // a two-tile pool
-        GenerateWater();
-        GenerateWater();
-        break;
-    case 1:  // a six-tile pool
-        for (int i = 0; i < 6; ++i) GenerateWater();
-        break;
-    case 2: GeneratePotHole(); break;
-    case 3: GenerateWall(); break;
-    case 4: GenerateRecycleBin(); break;
-    case 5: GenerateStone(); break;
-    case 6: GenerateStone2(); break;
-    case 7: GenerateTree(); break;
-    case 8: GenerateConcrete(); break;
-    case 9: GenerateWallBig(); break;
-    case 10: GenerateWallBig2(); break;
-    case 11:  // concrete, pothole, concrete, each on its own tile
-        GenerateConcrete();
-        GenerateGround();
-        GeneratePotHole();
-        GenerateGround();
-        GenerateConcrete();
-        break;
-    default: break;
+        case 0:  // a two-tile pool
+            GenerateWater();
+            GenerateWater();
+            break;
+        case 1:  // a six-tile pool
+            for (int i = 0; i < 6; ++i) GenerateWater();
+            break;
+        case 2: GeneratePotHole(); break;
+        case 3: GenerateWall(); break;
+        case 4: GenerateRecycleBin(); break;
+        case 5: GenerateStone(); break;
+        case 6: GenerateStone2(); break;
+        case 7: GenerateTree(); break;
+        case 8: GenerateConcrete(); break;
+        case 9: GenerateWallBig(); break;
+        case 10: GenerateWallBig2(); break;
+        case 11:  // concrete, pothole, concrete, each on its own tile
+            GenerateConcrete();
+            GenerateGround();
+            GeneratePotHole();
+            GenerateGround();
+            GenerateConcrete();
+            break;
+        default: break;
     }
 }
 
@@ -310,20 +312,20 @@ void DriveGameController::GenerateCoinsIfNeeded() {
     if (!coinGenerator) return;
     const rv::Vec2 p{2 * Utilities::GetScreenSize().x, GetGroundPosition().y + kCoinHeight};
     switch (rv::random::Range(0, 4)) {
-    case 0: coinGenerator->GenerateLineCoin(p, kCoinStep, kLineCoins); break;
-    case 1: {  // a wide block
-        const int width = rv::random::Range(4, 7);
-        const int height = rv::random::Range(2, 4);
-        coinGenerator->GenerateBlockCoin(p, kCoinStep, width, height);
-        break;
-    }
-    case 2: {  // a tall block
-        const int width = rv::random::Range(2, 4);
-        const int height = rv::random::Range(4, 7);
-        coinGenerator->GenerateBlockCoin(p, kCoinStep, width, height);
-        break;
-    }
-    default: coinGenerator->GenerateWaveCoin(p, kCoinStep, kWaveLength); break;
+        case 0: coinGenerator->GenerateLineCoin(p, kCoinStep, kLineCoins); break;
+        case 1: {  // a wide block
+            const int width = rv::random::Range(4, 7);
+            const int height = rv::random::Range(2, 4);
+            coinGenerator->GenerateBlockCoin(p, kCoinStep, width, height);
+            break;
+        }
+        case 2: {  // a tall block
+            const int width = rv::random::Range(2, 4);
+            const int height = rv::random::Range(4, 7);
+            coinGenerator->GenerateBlockCoin(p, kCoinStep, width, height);
+            break;
+        }
+        default: coinGenerator->GenerateWaveCoin(p, kCoinStep, kWaveLength); break;
     }
 }
 
@@ -407,9 +409,9 @@ void DriveGameController::GenerateWallBig2() { StandOnLastPiece(wallBig2GO, true
 
 void DriveGameController::RemapReferences(const rv::CloneMap& map) {
     for (rv::Handle<rv::GameObject>* h :
-         {&groundGO, &wallGO, &wallBigGO, &waterGO, &potHole1GO, &potHole2GO, &potHole3GO, &potHole4GO, &stoneGO,
-          &stone2GO, &wallBig2GO, &recycleBinGO, &treeGO, &concrete1GO, &concrete2GO, &concrete3GO, &coinGO,
-          &newscoreGO, &perkGO, &plusOneGO, &downtownGO, &hopperGO})
+         {&groundGO, &wallGO,     &wallBigGO,  &waterGO,      &potHole1GO, &potHole2GO,  &potHole3GO,  &potHole4GO,
+          &stoneGO,  &stone2GO,   &wallBig2GO, &recycleBinGO, &treeGO,     &concrete1GO, &concrete2GO, &concrete3GO,
+          &coinGO,   &newscoreGO, &perkGO,     &plusOneGO,    &downtownGO, &hopperGO})
         *h = map.Remap(*h);
     retryCanvasController = map.Remap(retryCanvasController);
     highscoreLabelSR = map.Remap(highscoreLabelSR);

@@ -67,12 +67,9 @@ GestureRecognizer::SwipeDirection GestureRecognizer::SwipeUpdate(const std::vect
                 previousTouch = currentTouch;
                 if (result == SwipeDirectionUp || result == SwipeDirectionDown) isIgnoreSwipe = true;
                 break;
-            case TouchPhase::Stationary:
-                break;
+            case TouchPhase::Stationary: break;
             case TouchPhase::Ended:
-            case TouchPhase::Canceled:
-                isIgnoreSwipe = false;
-                break;
+            case TouchPhase::Canceled: isIgnoreSwipe = false; break;
         }
     }
     return result;

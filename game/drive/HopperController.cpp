@@ -68,7 +68,8 @@ bool UpPressed() {
 bool DownPressed() {
     using rv::Input;
     using rv::Key;
-    return Input::GetKeyDown(Key::Down) || Input::GetKeyDown(Key::S) || Input::GetPadButtonDown(rv::PadButton::DpadDown);
+    return Input::GetKeyDown(Key::Down) || Input::GetKeyDown(Key::S) ||
+           Input::GetPadButtonDown(rv::PadButton::DpadDown);
 }
 }  // namespace
 
@@ -271,7 +272,8 @@ void HopperController::OnStartJumpingDown() {
     jumpingUp = false;
     jumpingDownSequence = rv::tween::NewSequence();
     jumpingDownSequence.Append(
-        rv::tween::Rotate(gameObject(), originalRotation, DriveGameController::currentJumpingSpeed).SetEase(rv::Ease::OutQuad));
+        rv::tween::Rotate(gameObject(), originalRotation, DriveGameController::currentJumpingSpeed)
+            .SetEase(rv::Ease::OutQuad));
     jumpingDownSequence.SetTarget(gameObject());
 }
 
@@ -330,8 +332,9 @@ void HopperController::ShowCrash(bool inWater) {
 
 void HopperController::RestoreVehicleLayers() {
     // Each part's drawing order within the vehicle, as the scene laid them.
-    const std::pair<const rv::Handle<rv::GameObject>*, int> parts[] = {
-        {&bagGO, 1}, {&peopleGO, 2}, {&bodyGO, 3}, {&lifeBeltGO, 4}, {&leftWheelGO, 5}, {&rightWheelGO, 5}};
+    const std::pair<const rv::Handle<rv::GameObject>*, int> parts[] = {{&bagGO, 1},       {&peopleGO, 2},
+                                                                       {&bodyGO, 3},      {&lifeBeltGO, 4},
+                                                                       {&leftWheelGO, 5}, {&rightWheelGO, 5}};
     for (const auto& [part, order] : parts)
         if (rv::GameObject* go = part->Get())
             if (auto* sr = go->GetComponent<rv::SpriteRenderer>()) {
@@ -384,7 +387,8 @@ void HopperController::OnTriggerEnter2D(rv::Collider2D& other) {
         CoinController::Collect(go, coinSplashGO.Get());
     } else if (auto* perk = go.GetComponent<PerkController>()) {
         bool taken = false;
-        if (const char* aura = perks::TakePerk(go, perk->perkType, {magnetEffectDuration, defenceEffectDuration, x2EffectDuration}, taken))
+        if (const char* aura = perks::TakePerk(go, perk->perkType,
+                                               {magnetEffectDuration, defenceEffectDuration, x2EffectDuration}, taken))
             PlayAura(aura);
     }
 }
@@ -406,7 +410,8 @@ void HopperController::UpdateShadow() {
     const float startY = GetStartPosition().y;
     const float span = GetJumpDestination().y - startY;
     const float k = span != 0 ? (transform().position().y - startY) / span : 0;
-    if (auto* sr = shadow->GetComponent<rv::SpriteRenderer>()) sr->color.a = std::max(kShadowAlpha - k, kShadowMinAlpha);
+    if (auto* sr = shadow->GetComponent<rv::SpriteRenderer>())
+        sr->color.a = std::max(kShadowAlpha - k, kShadowMinAlpha);
     shadow->transform().SetLocalScale({1 - k / 3, 1, 0});
 }
 

@@ -11,22 +11,22 @@ namespace rovanta {
 
 float BubbleGenerator::WidthFor(BubbleSize bubbleSize, float w) {
     switch (bubbleSize) {
-    case TinyBubbleSize: return w * 0.125f;
-    case SmallBubbleSize: return w * 0.25f;
-    case MediumBubbleSize: return w / 3;
-    case BigBubbleSize: return w * 0.5f;
-    case HugeBubbleSize: return w;
+        case TinyBubbleSize: return w * 0.125f;
+        case SmallBubbleSize: return w * 0.25f;
+        case MediumBubbleSize: return w / 3;
+        case BigBubbleSize: return w * 0.5f;
+        case HugeBubbleSize: return w;
     }
     return w * 0.25f;
 }
 
 float BubbleGenerator::BaseGravityFor(BubbleSize bubbleSize) {
     switch (bubbleSize) {
-    case TinyBubbleSize: return 0.9f;
-    case SmallBubbleSize: return 0.6f;
-    case MediumBubbleSize: return 0.3f;
-    case BigBubbleSize:
-    case HugeBubbleSize: return 0.1f;
+        case TinyBubbleSize: return 0.9f;
+        case SmallBubbleSize: return 0.6f;
+        case MediumBubbleSize: return 0.3f;
+        case BigBubbleSize:
+        case HugeBubbleSize: return 0.1f;
     }
     return 0.6f;
 }
@@ -38,7 +38,9 @@ rv::Vec2 BubbleGenerator::ClearPlace(float y, float radius, float screenWidth) {
         bool hit = false;
         Utilities::bubbles.ForEach([&](rv::GameObject& other) {
             const auto* soft = other.GetComponent<rv::SoftBody2D>();
-            const float r = soft && soft->sprite ? soft->sprite->worldSize().x * std::fabs(other.transform().lossyScale().x) / 2 : 0;
+            const float r = soft && soft->sprite
+                                ? soft->sprite->worldSize().x * std::fabs(other.transform().lossyScale().x) / 2
+                                : 0;
             const rv::Vec3 p = other.transform().position();
             if (rv::Vec2::Distance({x, y}, {p.x, p.y}) < radius + r) hit = true;
         });

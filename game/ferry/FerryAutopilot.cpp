@@ -108,7 +108,8 @@ void FerryAutopilot::BeforeFrame(rv::World& world) {
 
     if (Utilities::currentGameState == GameStateGameOver) {
         Release();
-        if (tapper_.TapWhenShown(world, "RetryCanvas/RetryPanel/ReplayButton", "RetryCanvas/RetryPanel/ReplayButton")) return;
+        if (tapper_.TapWhenShown(world, "RetryCanvas/RetryPanel/ReplayButton", "RetryCanvas/RetryPanel/ReplayButton"))
+            return;
         // A scene without the game-over panel: a new run is asked for as its replay would ask.
         if (++gameOverFrames_ >= kGameOverWaitFrames) {
             gameOverFrames_ = 0;

@@ -72,21 +72,18 @@ void FerryController::StartNewGame() {
 
 void FerryController::Update() {
     switch (Utilities::currentGameState) {
-    case GameStateNewGame:
-        StartNewGame();
-        break;
-    case GameStateInGame:
-        if (rv::GameObject* smoke = smokeGO.Get()) smoke->SetActive(false);
-        // During a tutorial the ferry takes no input.
-        if (Utilities::currentTutorialState == TutorialStateNone) {
-            if (rv::Input::IsMobilePlatform())
-                MobileUpdate();
-            else
-                DesktopUpdate();
-        }
-        break;
-    default:
-        break;
+        case GameStateNewGame: StartNewGame(); break;
+        case GameStateInGame:
+            if (rv::GameObject* smoke = smokeGO.Get()) smoke->SetActive(false);
+            // During a tutorial the ferry takes no input.
+            if (Utilities::currentTutorialState == TutorialStateNone) {
+                if (rv::Input::IsMobilePlatform())
+                    MobileUpdate();
+                else
+                    DesktopUpdate();
+            }
+            break;
+        default: break;
     }
     const rv::Vec2 at = transform().position().xy();
     if (!UpdatePosYWithRaycast(at, {0, -1})) UpdatePosYWithRaycast(at, {0, 1});
@@ -159,7 +156,8 @@ void FerryController::ProcessBreeze(rv::Vec3 currentPos) {
 
 rv::RaycastHit2D FerryController::GetDownWaterRaycast(rv::Vec2 origin, rv::Vec2 direction) {
     static thread_local std::vector<rv::RaycastHit2D> hits;
-    rv::Physics2D::RaycastAll(origin, direction, rv::Physics2D::kInfinity, rv::Physics2D::kAllLayers, kMaxRayHits, hits);
+    rv::Physics2D::RaycastAll(origin, direction, rv::Physics2D::kInfinity, rv::Physics2D::kAllLayers, kMaxRayHits,
+                              hits);
     for (const rv::RaycastHit2D& h : hits)
         if (h.gameObject && h.gameObject->CompareTag(Tags::kGround)) return h;
     return {};
@@ -251,7 +249,8 @@ void FerryController::OnTriggerEnter2D(rv::Collider2D& other) {
     }
     if (auto* perk = go.GetComponent<PerkController>()) {
         bool taken = false;
-        if (const char* aura = perks::TakePerk(go, perk->perkType, {magnetEffectDuration, defenceEffectDuration, x2EffectDuration}, taken))
+        if (const char* aura = perks::TakePerk(go, perk->perkType,
+                                               {magnetEffectDuration, defenceEffectDuration, x2EffectDuration}, taken))
             PlayAura(aura);
     }
 }
@@ -261,7 +260,8 @@ void FerryController::OnTriggerEnter2D(rv::Collider2D& other) {
 void FerryController::LateUpdate() {
     if (isSkinUpdated) return;
     if (Utilities::currentGameState != GameStateNewGame && Utilities::currentGameState != GameStateInGame) return;
-    const std::string key = Utilities::GetRandomSkinToggleState() ? Utilities::GetRandomSkin() : Utilities::GetLastSelectedSkin();
+    const std::string key = Utilities::GetRandomSkinToggleState() ? Utilities::GetRandomSkin()
+                                                                  : Utilities::GetLastSelectedSkin();
     // A skin without a ferry drawing keeps the present one (the load logs the missing file).
     if (rv::SpritePtr s = rv::Sprites::Load("Ferry Scene/Skins/" + key + "/ferry"))
         if (rv::SpriteRenderer* sr = gameObject().GetComponent<rv::SpriteRenderer>()) sr->sprite = std::move(s);

@@ -12,8 +12,8 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
 #include "game/core/Utilities.h"
-#include "game/play/BackgroundController.h"
 #include "game/ferry/FerryController.h"
+#include "game/play/BackgroundController.h"
 
 namespace rovanta {
 
@@ -126,47 +126,46 @@ rv::Vec2 FerryGameScript::GenerateWave() {
 
 void FerryGameScript::FixedUpdate() {
     switch (Utilities::currentGameState) {
-    case GameStateGameOver:
-        if (!wasGameOver_) {
-            wasGameOver_ = true;
-            ++runsEnded;
-            bestScoreOfProcess = std::max(bestScoreOfProcess, CurrentScore());
-        }
-        if (RetryCanvas* c = retryCanvasController.Get()) c->ShowRetryPanel();
-        if (rv::GameObject* label = newscoreGO.Get()) label->SetActive(false);
-        for (auto& h : waves)
-            if (rv::GameObject* g = h.Get())
-                if (auto* rb = g->GetComponent<rv::Rigidbody2D>()) rb->SetVelocity({0, 0});
-        break;
-    case GameStateInGame: {
-        const float d = rv::Time::FixedDeltaTime();
-        PruneWaves();
-        // The factor of the step length is part of the game's feel: 2.1 units a second at 50 steps.
-        const rv::Vec2 v{-waveSpeed * ferrySpeed * d, 0};
-        for (auto& h : waves)
-            if (auto* rb = h->GetComponent<rv::Rigidbody2D>()) rb->SetVelocity(v);
+        case GameStateGameOver:
+            if (!wasGameOver_) {
+                wasGameOver_ = true;
+                ++runsEnded;
+                bestScoreOfProcess = std::max(bestScoreOfProcess, CurrentScore());
+            }
+            if (RetryCanvas* c = retryCanvasController.Get()) c->ShowRetryPanel();
+            if (rv::GameObject* label = newscoreGO.Get()) label->SetActive(false);
+            for (auto& h : waves)
+                if (rv::GameObject* g = h.Get())
+                    if (auto* rb = g->GetComponent<rv::Rigidbody2D>()) rb->SetVelocity({0, 0});
+            break;
+        case GameStateInGame: {
+            const float d = rv::Time::FixedDeltaTime();
+            PruneWaves();
+            // The factor of the step length is part of the game's feel: 2.1 units a second at 50 steps.
+            const rv::Vec2 v{-waveSpeed * ferrySpeed * d, 0};
+            for (auto& h : waves)
+                if (auto* rb = h->GetComponent<rv::Rigidbody2D>()) rb->SetVelocity(v);
 
-        const int best = Utilities::GetBestLocalScore();
-        rv::GameObject* label = newscoreGO.Get();
-        if (label && best >= 1 && CurrentScore() == best + 1 && !alreadyDisplayedHighscoreLabel) {
-            const rv::SpriteRenderer* sr = highscoreLabelSR.Get();
-            const float width = sr ? sr->GetBounds().w : 0;
-            const float y = (FerryController::GetStartPosition().y + BackgroundController::GetHorizonLinePosition().y) * 0.5f;
-            label->transform().SetPosition({Utilities::GetScreenSize().x + width * 0.5f, y, 0});
-            label->SetActive(true);
-            alreadyDisplayedHighscoreLabel = true;
-        }
-        if (label && alreadyDisplayedHighscoreLabel) label->transform().Translate({-ferrySpeed * d * 0.5f, 0, 0});
+            const int best = Utilities::GetBestLocalScore();
+            rv::GameObject* label = newscoreGO.Get();
+            if (label && best >= 1 && CurrentScore() == best + 1 && !alreadyDisplayedHighscoreLabel) {
+                const rv::SpriteRenderer* sr = highscoreLabelSR.Get();
+                const float width = sr ? sr->GetBounds().w : 0;
+                const float y = (FerryController::GetStartPosition().y +
+                                 BackgroundController::GetHorizonLinePosition().y) *
+                                0.5f;
+                label->transform().SetPosition({Utilities::GetScreenSize().x + width * 0.5f, y, 0});
+                label->SetActive(true);
+                alreadyDisplayedHighscoreLabel = true;
+            }
+            if (label && alreadyDisplayedHighscoreLabel) label->transform().Translate({-ferrySpeed * d * 0.5f, 0, 0});
 
-        if (waves.size() <= kMinWaves) GenerateWave();
-        GenerateBubbleIfNeeded();
-        break;
-    }
-    case GameStateNewGame:
-        StartNewGame();
-        break;
-    default:
-        break;
+            if (waves.size() <= kMinWaves) GenerateWave();
+            GenerateBubbleIfNeeded();
+            break;
+        }
+        case GameStateNewGame: StartNewGame(); break;
+        default: break;
     }
 }
 
@@ -206,7 +205,8 @@ void FerryGameScript::GenerateCoinsIfNeeded() {
     const rv::Vec2 screen = Utilities::GetScreenSize();
     const float cw = coinGenerator->CoinSize().x;
     if (a == 0) {  // one time in ten: a wide shower
-        coinGenerator->GenerateBlockCoin({screen.x * 0.5f, screen.y + kDropAboveTop}, kCoinStep, kWideBlockColumns, kCoinRows);
+        coinGenerator->GenerateBlockCoin({screen.x * 0.5f, screen.y + kDropAboveTop}, kCoinStep, kWideBlockColumns,
+                                         kCoinRows);
         return;
     }
     const int w = rv::random::Range(1, 5);
@@ -252,7 +252,8 @@ void FerryGameScript::OnCollisionEnter2D(const rv::Collision2D& collision) {
 }
 
 void FerryGameScript::RemapReferences(const rv::CloneMap& map) {
-    for (rv::Handle<rv::GameObject>* h : {&groundGameObject, &coinGameObject, &newscoreGO, &perkGO, &obstacleGameObject, &ferryGO})
+    for (rv::Handle<rv::GameObject>* h :
+         {&groundGameObject, &coinGameObject, &newscoreGO, &perkGO, &obstacleGameObject, &ferryGO})
         *h = map.Remap(*h);
     retryCanvasController = map.Remap(retryCanvasController);
     highscoreLabelSR = map.Remap(highscoreLabelSR);

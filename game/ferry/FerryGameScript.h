@@ -14,10 +14,10 @@
 #include "engine/core/Math.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/core/Utilities.h"
+#include "game/ferry/BubbleGenerator.h"
 #include "game/play/CoinGenerator.h"
 #include "game/play/PerkGenerator.h"
 #include "game/play/RetryCanvas.h"
-#include "game/ferry/BubbleGenerator.h"
 
 namespace rovanta {
 

@@ -39,8 +39,8 @@ std::optional<PendingGift::Paid> PendingGift::PayAtStart() {
 }
 
 std::string PendingGift::NoticeText(const Paid& paid) {
-    const std::string what =
-        paid.prize > 0 ? "+" + std::to_string(paid.prize) : Utilities::LocalizedString(paid.itemKey);
+    const std::string what = paid.prize > 0 ? "+" + std::to_string(paid.prize)
+                                            : Utilities::LocalizedString(paid.itemKey);
     return Utilities::LocalizedString(TextKeys::kGiftPrizePaidLater) + "\n" + what;
 }
 

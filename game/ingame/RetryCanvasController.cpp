@@ -216,9 +216,7 @@ bool RetryCanvasController::OnBackKey() {
             if (Utilities::currentTutorialState != TutorialStateNone) return false;
             OnPauseButtonTapped();
             return true;
-        case GameStatePaused:
-            OnContinueButtonTapped();
-            return true;
+        case GameStatePaused: OnContinueButtonTapped(); return true;
         case GameStateGameOver:
             if (rv::GameObject* back = backButton.Get())
                 if (auto* b = back->GetComponent<rv::Button>(); b && IsActivePanel(retryPanel.Get())) {
@@ -226,8 +224,7 @@ bool RetryCanvasController::OnBackKey() {
                     return true;
                 }
             return false;
-        default:
-            return false;
+        default: return false;
     }
 }
 
@@ -268,7 +265,8 @@ void RetryCanvasController::OnLeaderboardButtonTapped() {
     rv::Handle<RetryCanvasController> self = this;
     SocialBox::ShowLeaderboards([self](bool success) {
         if (success) return;
-        if (RetryCanvasController* c = self.Get()) c->ShowMessage(Utilities::LocalizedString(TextKeys::kLeaderboardFailed));
+        if (RetryCanvasController* c = self.Get())
+            c->ShowMessage(Utilities::LocalizedString(TextKeys::kLeaderboardFailed));
     });
 }
 
@@ -345,8 +343,8 @@ void RetryCanvasController::GoToNextTutorialState() {
     };
     switch (Utilities::currentTutorialState) {
         case TutorialStateDriveIntroMessage:
-            step(TutorialStateDriveSwipeUpMessage, phone ? TextKeys::kDriveTutorialSwipeUp : TextKeys::kDriveTutorialKeysUp,
-                 swipeUpAnimation);
+            step(TutorialStateDriveSwipeUpMessage,
+                 phone ? TextKeys::kDriveTutorialSwipeUp : TextKeys::kDriveTutorialKeysUp, swipeUpAnimation);
             break;
         case TutorialStateDriveSwipeUpMessage:
             step(TutorialStateDriveSwipeDownMessage,
@@ -356,9 +354,7 @@ void RetryCanvasController::GoToNextTutorialState() {
             step(TutorialStateDriveFinalMessage, TextKeys::kDriveTutorialFinal, perksAnimation);
             SetLocalizedText(tutorialButtonText.Get(), TextKeys::kTutorialButtonFinal);
             break;
-        case TutorialStateDriveFinalMessage:
-            FinishTutorial(Constants::IsShowedDriveTutorialKey);
-            break;
+        case TutorialStateDriveFinalMessage: FinishTutorial(Constants::IsShowedDriveTutorialKey); break;
         case TutorialStateFerryIntroMessage:
             step(TutorialStateFerrySwipeMessage, phone ? TextKeys::kFerryTutorialSwipe : TextKeys::kFerryTutorialMouse,
                  ferryFingerSwipeAnimation);
@@ -367,11 +363,8 @@ void RetryCanvasController::GoToNextTutorialState() {
             step(TutorialStateFerryFinalMessage, TextKeys::kFerryTutorialFinal, tutorialShopAnimation);
             SetLocalizedText(tutorialButtonText.Get(), TextKeys::kTutorialButtonFinal);
             break;
-        case TutorialStateFerryFinalMessage:
-            FinishTutorial(Constants::IsShowedFerryTutorialKey);
-            break;
-        case TutorialStateNone:
-            return;
+        case TutorialStateFerryFinalMessage: FinishTutorial(Constants::IsShowedFerryTutorialKey); break;
+        case TutorialStateNone: return;
     }
     MusicBox::PlaySound(SoundNames::kButtonTap2, 0, 1);
 }
@@ -400,8 +393,8 @@ void RetryCanvasController::ActivateTutorialObject(const rv::Handle<rv::GameObje
 }
 
 void RetryCanvasController::DeactivateTutorialObjects() {
-    for (const auto* demo : {&bubblesAnimation, &ferryFingerSwipeAnimation, &tutorialShopAnimation,
-                             &obstacleAnimation, &perksAnimation, &swipeUpAnimation, &swipeDownAnimation})
+    for (const auto* demo : {&bubblesAnimation, &ferryFingerSwipeAnimation, &tutorialShopAnimation, &obstacleAnimation,
+                             &perksAnimation, &swipeUpAnimation, &swipeDownAnimation})
         if (rv::GameObject* go = demo->Get()) go->SetActive(false);
 }
 
@@ -415,8 +408,8 @@ void RetryCanvasController::Awake() {
 
 void RetryCanvasController::Start() {
     SetScore(0);
-    for (rv::GameObject* panel : {retryPanel.Get(), pausePanel.Get(), HUDPanel.Get(), tutorialPanel.Get(),
-                                  newBestPanel.Get()})
+    for (rv::GameObject* panel :
+         {retryPanel.Get(), pausePanel.Get(), HUDPanel.Get(), tutorialPanel.Get(), newBestPanel.Get()})
         ActivatePanel(panel, false);
     if (Utilities::currentGameState == GameStateInGame)
         ShowHUDPanel();
@@ -456,11 +449,32 @@ void RetryCanvasController::RemapReferences(const rv::CloneMap& map) {
     shopCanvas = map.Remap(shopCanvas);
     flashImage = map.Remap(flashImage);
     levelChanger = map.Remap(levelChanger);
-    for (auto* h : {&leaderboardButton, &shopButton, &shareButton, &dashboardPanel, &replayButton, &helpButton,
-                    &backButton, &coinButton, &backgroundImage, &retryPanel, &HUDPanel, &pausePanel, &homeButton,
-                    &continueButton, &soundButton, &tutorialPanel, &bubblesAnimation, &ferryFingerSwipeAnimation,
-                    &tutorialShopAnimation, &obstacleAnimation, &perksAnimation, &swipeUpAnimation,
-                    &swipeDownAnimation, &newBestPanel, &badgeGO, &errorMessagePanel})
+    for (auto* h : {&leaderboardButton,
+                    &shopButton,
+                    &shareButton,
+                    &dashboardPanel,
+                    &replayButton,
+                    &helpButton,
+                    &backButton,
+                    &coinButton,
+                    &backgroundImage,
+                    &retryPanel,
+                    &HUDPanel,
+                    &pausePanel,
+                    &homeButton,
+                    &continueButton,
+                    &soundButton,
+                    &tutorialPanel,
+                    &bubblesAnimation,
+                    &ferryFingerSwipeAnimation,
+                    &tutorialShopAnimation,
+                    &obstacleAnimation,
+                    &perksAnimation,
+                    &swipeUpAnimation,
+                    &swipeDownAnimation,
+                    &newBestPanel,
+                    &badgeGO,
+                    &errorMessagePanel})
         *h = map.Remap(*h);
     for (auto* h : {&scoreText, &highscoreText, &lastScoreText, &tutorialDescriptionText, &tutorialButtonText,
                     &replayButtonText, &pauseText, &newBestText})

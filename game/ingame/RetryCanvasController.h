@@ -47,7 +47,8 @@ public:
 
     /// The first words of the share text, then a line feed and the game's store page.
     static constexpr const char* kShareTag = "#rovanta";
-    static constexpr const char* kAndroidStoreLink = "https://play.google.com/store/apps/details?id=com.tamberly.rovanta";
+    static constexpr const char* kAndroidStoreLink =
+        "https://play.google.com/store/apps/details?id=com.tamberly.rovanta";
     static constexpr const char* kIosStoreLink = "https://apps.apple.com/app/rovanta/id1578213649";
 
     // --- Scene-set references, in the scene's order ----------------------------------------------

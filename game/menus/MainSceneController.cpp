@@ -104,7 +104,8 @@ void MainSceneController::Update() {
     SetCaption(ferryBackText, TextKeys::kFerryTitle, rtl);
     SetCaption(shopText, TextKeys::kShopTitle, rtl);
     SetCaption(leaderboardText, TextKeys::kLeaderboardTitle, rtl);
-    if (badgeGO && badgeGO->activeSelf() != Utilities::lastIsAbilityToBuy) badgeGO->SetActive(Utilities::lastIsAbilityToBuy);
+    if (badgeGO && badgeGO->activeSelf() != Utilities::lastIsAbilityToBuy)
+        badgeGO->SetActive(Utilities::lastIsAbilityToBuy);
 }
 
 void MainSceneController::SetCaption(const rv::Handle<Label>& label, const char* key, bool rtl) {
@@ -275,7 +276,8 @@ void MainSceneController::DismissSettingsMenuIfneeded() {
     isSettingsShowing = false;
     // A fold-out closed before its items finished appearing must not see them appear afterwards.
     KillSettingsTweens();
-    if (settingsButton) settingsRotation = rv::tween::Rotate(*settingsButton, kSettingsClosedAngle, kSettingsOpenSeconds);
+    if (settingsButton)
+        settingsRotation = rv::tween::Rotate(*settingsButton, kSettingsClosedAngle, kSettingsOpenSeconds);
     for (const auto* item : {&languageButton, &soundButton, &welcomeButton}) {
         CanvasGroup* g = GroupOf(*item);
         if (!g) continue;

@@ -11,8 +11,8 @@ void RoundedButtonController::Awake() { sequence = rv::tween::NewSequence(); }
 void RoundedButtonController::DoInfiniteMovement() {
     for (rv::Image* image : {backgroundImage.Get(), shadowImage.Get()}) {
         if (!image) continue;
-        rv::tween::ShakePosition(image->gameObject(), kDriftSeconds, {kDriftStrength, kDriftStrength, 0},
-                                 kDriftVibrato, kDriftRandomness, false, false)
+        rv::tween::ShakePosition(image->gameObject(), kDriftSeconds, {kDriftStrength, kDriftStrength, 0}, kDriftVibrato,
+                                 kDriftRandomness, false, false)
             .SetLoops(-1);
     }
 }

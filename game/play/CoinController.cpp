@@ -16,7 +16,7 @@ namespace rovanta {
 namespace {
 // The look a coin shows: doubled while X2 runs, blinking in its last 2.5 seconds.
 constexpr float kX2BlinkSeconds = 2.5f;
-}
+}  // namespace
 
 void CoinController::Start() {
     animator = gameObject().GetComponent<rv::Animator>();
@@ -26,18 +26,18 @@ void CoinController::Start() {
 void CoinController::Update() {
     if (!isMagnetic && Utilities::currentHopperState == HopperStateMagnet) {
         const rv::Vec3 p = transform().position();
-        const bool captured =
-            (Utilities::currentGameMode == GameModeDrive &&
-             p.x <= Utilities::GetScreenSize().x / kDriveCaptureWidthDivisor) ||
-            (Utilities::currentGameMode == GameModeFerry && p.y <= BackgroundController::GetHorizonLinePosition().y);
+        const bool captured = (Utilities::currentGameMode == GameModeDrive &&
+                               p.x <= Utilities::GetScreenSize().x / kDriveCaptureWidthDivisor) ||
+                              (Utilities::currentGameMode == GameModeFerry &&
+                               p.y <= BackgroundController::GetHorizonLinePosition().y);
         if (captured) {
             isMagnetic = true;
             if (rv::Rigidbody2D* rb = rb2d.Get()) rb->SetBodyType(rv::RigidbodyType2D::Kinematic);
         }
     }
-    const char* look = !Utilities::isCoinX2 ? "CoinIdle"
+    const char* look = !Utilities::isCoinX2                                         ? "CoinIdle"
                        : Utilities::x2CoinPerkTimeDurationRemain <= kX2BlinkSeconds ? "CoinX2Blink"
-                                                                                     : "CoinX2";
+                                                                                    : "CoinX2";
     if (lastAnimationName != look) {
         lastAnimationName = look;
         if (rv::Animator* a = animator.Get()) a->Play(look);

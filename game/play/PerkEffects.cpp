@@ -30,26 +30,24 @@ const char* TakePerk(rv::GameObject& perk, PerkType type, const Durations& d, bo
     const char* aura = nullptr;
     const char* sound = nullptr;
     switch (type) {
-    case PerkTypeMagnet:
-        aura = "MagnetEffectIdle";
-        Utilities::lastPerkTimeDurationRemain = d.magnet;
-        Utilities::currentHopperState = HopperStateMagnet;
-        sound = SoundNames::kPowerUp;
-        break;
-    case PerkTypeDefence:
-        aura = "DefenceEffectIdle";
-        Utilities::lastPerkTimeDurationRemain = d.defence;
-        Utilities::currentHopperState = HopperStateDefence;
-        sound = SoundNames::kPowerUp;
-        break;
-    case PerkTypeX2:
-        Utilities::x2CoinPerkTimeDurationRemain = d.x2;
-        Utilities::isCoinX2 = true;
-        sound = SoundNames::kPowerUp2;
-        break;
-    default:
-        taken = false;
-        return nullptr;
+        case PerkTypeMagnet:
+            aura = "MagnetEffectIdle";
+            Utilities::lastPerkTimeDurationRemain = d.magnet;
+            Utilities::currentHopperState = HopperStateMagnet;
+            sound = SoundNames::kPowerUp;
+            break;
+        case PerkTypeDefence:
+            aura = "DefenceEffectIdle";
+            Utilities::lastPerkTimeDurationRemain = d.defence;
+            Utilities::currentHopperState = HopperStateDefence;
+            sound = SoundNames::kPowerUp;
+            break;
+        case PerkTypeX2:
+            Utilities::x2CoinPerkTimeDurationRemain = d.x2;
+            Utilities::isCoinX2 = true;
+            sound = SoundNames::kPowerUp2;
+            break;
+        default: taken = false; return nullptr;
     }
     taken = true;
     MusicBox::PlaySound(sound, 0, 0.2f);

@@ -13,7 +13,7 @@ namespace rovanta {
 namespace {
 // The skyline is one drawing repeated: it counts five drawings wide.
 constexpr float kDowntownRepeats = 5;
-}
+}  // namespace
 
 float RandomMovementScript::RenderedWidth() const {
     const rv::SpriteRenderer* r = sr.Get();

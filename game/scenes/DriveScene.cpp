@@ -138,17 +138,32 @@ HopperController& BuildHopper(World& w, GameObject& splashTemplate) {
     vehicleAnim.AddState("HopperDive", dive);
     // Drawing only: a squash on landing, a bump back from a wall, a slow sink in water.
     auto land = Clip(0.22f, false);
-    land->Scale(0, {1.14f, 0.84f}).Scale(0.1f, {0.96f, 1.05f}).Scale(0.22f, {1, 1}).Offset(0, {0, -0.06f})
-        .Offset(0.22f, {0, 0}).Rotation(0, 0);
+    land->Scale(0, {1.14f, 0.84f})
+        .Scale(0.1f, {0.96f, 1.05f})
+        .Scale(0.22f, {1, 1})
+        .Offset(0, {0, -0.06f})
+        .Offset(0.22f, {0, 0})
+        .Rotation(0, 0);
     vehicleAnim.AddState("HopperLand", land, "HopperIdle");
     auto bump = Clip(0.6f, false);
-    bump->Offset(0, {0, 0}).Offset(0.08f, {-0.35f, 0.12f}).Offset(0.25f, {-0.28f, 0}).Offset(0.6f, {-0.3f, 0})
-        .Rotation(0, 0).Rotation(0.08f, 14).Rotation(0.25f, -5).Rotation(0.6f, 0)
-        .Scale(0, {0.9f, 1.08f}).Scale(0.12f, {1, 1});
+    bump->Offset(0, {0, 0})
+        .Offset(0.08f, {-0.35f, 0.12f})
+        .Offset(0.25f, {-0.28f, 0})
+        .Offset(0.6f, {-0.3f, 0})
+        .Rotation(0, 0)
+        .Rotation(0.08f, 14)
+        .Rotation(0.25f, -5)
+        .Rotation(0.6f, 0)
+        .Scale(0, {0.9f, 1.08f})
+        .Scale(0.12f, {1, 1});
     vehicleAnim.AddState("HopperCrashWall", bump);
     auto sink = Clip(1.4f, false);
-    sink->Offset(0, {0, 0}).Offset(0.15f, {0.05f, 0.1f}).Offset(1.4f, {0.15f, -1.1f}).Rotation(0, 0)
-        .Rotation(1.4f, -18).Scale(0, {1, 1});
+    sink->Offset(0, {0, 0})
+        .Offset(0.15f, {0.05f, 0.1f})
+        .Offset(1.4f, {0.15f, -1.1f})
+        .Rotation(0, 0)
+        .Rotation(1.4f, -18)
+        .Scale(0, {1, 1});
     vehicleAnim.AddState("HopperSink", sink);
     vehicleAnim.defaultState = "HopperIdle";
     hopper.hopperAnimator = &vehicleAnim;
@@ -156,9 +171,12 @@ HopperController& BuildHopper(World& w, GameObject& splashTemplate) {
     hopper.bagGO = &Part(w, vehicle, "Bag", "bag", {0.45f, 0.35f}, kBottomCentre, {-0.52f, 0.3f}, 1, 0x9B5DE5FF);
     hopper.peopleGO = &Part(w, vehicle, "People", "people", {0.7f, 0.5f}, kBottomCentre, {0.1f, 0.3f}, 2, 0xF6D7A7FF);
     hopper.bodyGO = &Part(w, vehicle, "Body", "body", {1.5f, 0.8f}, kCentre, {0, 0}, 3, 0xFF9F1CFF);
-    hopper.lifeBeltGO = &Part(w, vehicle, "LifeBelt", "life belt", {0.36f, 0.36f}, kCentre, {-0.25f, 0.05f}, 4, 0xFF6B6BFF);
-    hopper.leftWheelGO = &Part(w, vehicle, "LeftWheel", "wheel", {0.42f, 0.42f}, kCentre, {-0.45f, -0.24f}, 5, 0x2B2D42FF);
-    hopper.rightWheelGO = &Part(w, vehicle, "RightWheel", "wheel", {0.42f, 0.42f}, kCentre, {0.47f, -0.24f}, 5, 0x2B2D42FF);
+    hopper.lifeBeltGO = &Part(w, vehicle, "LifeBelt", "life belt", {0.36f, 0.36f}, kCentre, {-0.25f, 0.05f}, 4,
+                              0xFF6B6BFF);
+    hopper.leftWheelGO = &Part(w, vehicle, "LeftWheel", "wheel", {0.42f, 0.42f}, kCentre, {-0.45f, -0.24f}, 5,
+                               0x2B2D42FF);
+    hopper.rightWheelGO = &Part(w, vehicle, "RightWheel", "wheel", {0.42f, 0.42f}, kCentre, {0.47f, -0.24f}, 5,
+                                0x2B2D42FF);
     // The wheels turn as the road goes by.
     auto spin = Clip(0.5f, true);
     spin->Rotation(0, 0).Rotation(0.5f, -360);
@@ -259,7 +277,8 @@ void BuildSky(World& w, DriveGameController& driver) {
     // placement count that width). Three more drawings on each side keep the horizon filled over
     // the whole of its pass, which starts with the strip's centre one strip-width beyond either edge.
     GameObject& town = w.CreateObject("Downtown");
-    SpriteRenderer& townSR = Draw(town, Art("downtown", {12, 2.6f}, kBottomCentre, 0xA8E4FAFF), SortingLayer::Background, 1);
+    SpriteRenderer& townSR = Draw(town, Art("downtown", {12, 2.6f}, kBottomCentre, 0xA8E4FAFF),
+                                  SortingLayer::Background, 1);
     const float segment = townSR.sprite->worldSize().x;
     for (int i : {-5, -4, -3, -2, -1, 1, 2, 3, 4, 5}) {
         GameObject& part = w.CreateObject("Downtown" + std::to_string(i), &town);
@@ -319,7 +338,8 @@ void DriveScene::Build(World& w) {
     Physics2D::IgnoreLayerCollision(kHopperLayer, kDriverLayer);
 
     // y equal to the orthographic size: the view spans y from 0 to its height.
-    kit::AddMainCamera(w, {.orthographicSize = kOrthographicSize, .background = look::kGrass,
+    kit::AddMainCamera(w, {.orthographicSize = kOrthographicSize,
+                           .background = look::kGrass,
                            .position = {0, kOrthographicSize}})
         .gameObject()
         .AddComponent<MainCameraController>();
@@ -338,7 +358,8 @@ void DriveScene::Build(World& w) {
     Handle<GameObject>* holeRefs[] = {&driver.potHole1GO, &driver.potHole2GO, &driver.potHole3GO, &driver.potHole4GO};
     for (int i = 0; i < 4; ++i) {
         const std::string name = "potHole" + std::to_string(i + 1);
-        *holeRefs[i] = &SurfacePiece(w, templates, name.c_str(), Tags::kWater, holes[i], 0x1E88C7FF, kObstacleWidthShare, 1);
+        *holeRefs[i] = &SurfacePiece(w, templates, name.c_str(), Tags::kWater, holes[i], 0x1E88C7FF,
+                                     kObstacleWidthShare, 1);
     }
     driver.wallGO = &Obstacle(w, templates, "wall", {0.6f, 1.1f}, 0xFF6B6BFF);
     driver.wallBigGO = &Obstacle(w, templates, "wallBig", {0.8f, 2.7f}, 0xFF6B6BFF);
@@ -381,7 +402,14 @@ void DriveScene::Build(World& w) {
     auto plusHidden = Clip(0.1f, true);
     plusHidden->Alpha(0, 0).Offset(0, {0, 0});
     auto plusShow = Clip(0.7f, false);
-    plusShow->Alpha(0, 1).Alpha(0.45f, 1).Alpha(0.7f, 0).Offset(0, {0, 0}).Offset(0.7f, {0, 0.9f}).Scale(0, {0.6f, 0.6f}).Scale(0.15f, {1.1f, 1.1f}).Scale(0.3f, {1, 1});
+    plusShow->Alpha(0, 1)
+        .Alpha(0.45f, 1)
+        .Alpha(0.7f, 0)
+        .Offset(0, {0, 0})
+        .Offset(0.7f, {0, 0.9f})
+        .Scale(0, {0.6f, 0.6f})
+        .Scale(0.15f, {1.1f, 1.1f})
+        .Scale(0.3f, {1, 1});
     plusAnim.AddState("PlusOneHidden", plusHidden);
     plusAnim.AddState("PlusOneAppearance", plusShow, "PlusOneHidden");
     plusAnim.defaultState = "PlusOneHidden";

@@ -94,7 +94,8 @@ GameObject& BuildWave(World& w, GameObject& templates) {
     anim.AddState("WaveHeave", heave);
     anim.defaultState = "WaveHeave";
     wave.AddComponent<Rigidbody2D>(RigidbodyType2D::Kinematic);
-    for (std::vector<Vec2>& strip : WaveStrips()) wave.AddComponent<PolygonCollider2D>(std::move(strip)).SetFriction(0.6f);
+    for (std::vector<Vec2>& strip : WaveStrips())
+        wave.AddComponent<PolygonCollider2D>(std::move(strip)).SetFriction(0.6f);
     return wave;
 }
 
@@ -105,8 +106,14 @@ GameObject& BuildPlusOne(World& w, GameObject& templates) {
     Draw(plus, kDriveArt.Sized("plusOne", {0.8f, 0.5f}, kCentre, 0xFFD23FFF), SortingLayer::Default, 12).color.a = 0;
     auto& anim = plus.AddComponent<Animator>();
     auto show = Clip(0.7f, false);
-    show->Alpha(0, 1).Alpha(0.45f, 1).Alpha(0.7f, 0).Offset(0, {0, 0}).Offset(0.7f, {0, 0.9f}).Scale(0, {0.6f, 0.6f})
-        .Scale(0.15f, {1.4f, 1.4f}).Scale(0.3f, {1.25f, 1.25f});
+    show->Alpha(0, 1)
+        .Alpha(0.45f, 1)
+        .Alpha(0.7f, 0)
+        .Offset(0, {0, 0})
+        .Offset(0.7f, {0, 0.9f})
+        .Scale(0, {0.6f, 0.6f})
+        .Scale(0.15f, {1.4f, 1.4f})
+        .Scale(0.3f, {1.25f, 1.25f});
     anim.AddState("PlusOneAppearance", show);
     anim.defaultState = "PlusOneAppearance";
     return plus;
@@ -119,7 +126,11 @@ GameObject& BuildBubbleBoom(World& w, GameObject& templates) {
     Draw(boom, Sprite::CreateSized(s->texture(), {2, 2}, s->rect(), kCentre), SortingLayer::Default, 6);
     auto& anim = boom.AddComponent<Animator>();
     auto pop = Clip(0.5f, false);
-    pop->Scale(0, {0.7f, 0.7f}).Scale(0.2f, {1.15f, 1.15f}).Scale(0.5f, {1.3f, 1.3f}).Alpha(0, 1).Alpha(0.15f, 1)
+    pop->Scale(0, {0.7f, 0.7f})
+        .Scale(0.2f, {1.15f, 1.15f})
+        .Scale(0.5f, {1.3f, 1.3f})
+        .Alpha(0, 1)
+        .Alpha(0.15f, 1)
         .Alpha(0.5f, 0);
     anim.AddState("BubbleBoom", pop);
     anim.defaultState = "BubbleBoom";
@@ -254,7 +265,8 @@ void BuildSky(World& w) {
     Horizon(w, "sailboat", {1.0f, 1.1f}, 25, 0.3f, 0.6f, 3, true);
 
     std::vector<SpritePtr> clouds;
-    for (int i = 1; i <= 3; ++i) clouds.push_back(kDriveArt.Sized("cloud_" + std::to_string(i), {2.4f, 1.2f}, kCentre, 0xFFFFFFFF));
+    for (int i = 1; i <= 3; ++i)
+        clouds.push_back(kDriveArt.Sized("cloud_" + std::to_string(i), {2.4f, 1.2f}, kCentre, 0xFFFFFFFF));
     const float startX[] = {3, 40, 12};
     for (int i = 0; i < 3; ++i) {
         GameObject& cloud = w.CreateObject("Cloud" + std::to_string(i + 1));
@@ -323,7 +335,8 @@ void FerryScene::Build(World& w) {
     SetLayers();
 
     // y equal to the orthographic size: the view spans y from 0 to its height; x is set to span 0..W.
-    kit::AddMainCamera(w, {.orthographicSize = kOrthographicSize, .background = look::kSeaDeep,
+    kit::AddMainCamera(w, {.orthographicSize = kOrthographicSize,
+                           .background = look::kSeaDeep,
                            .position = {0, kOrthographicSize}})
         .gameObject()
         .AddComponent<MainCameraController>();

@@ -12,11 +12,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
 #include "game/gift/GiftSceneController.h"
+#include "game/scenes/SceneKit.h"
+#include "game/shop/DidYouKnowMessageController.h"
 #include "game/widgets/CoinButtonController.h"
 #include "game/widgets/LevelChanger.h"
 #include "game/widgets/ScreenLook.h"
-#include "game/scenes/SceneKit.h"
-#include "game/shop/DidYouKnowMessageController.h"
 
 namespace rovanta {
 namespace {
@@ -28,9 +28,9 @@ constexpr kit::ArtFolder ShopArt{"Shop Scene"};
 const Color kShadowInk = look::kInk.WithAlpha(0.35f);
 
 // Layout, canvas units of the 1920 x 1080 reference.
-constexpr float kWheelSize = 860;       // across, at its largest
+constexpr float kWheelSize = 860;        // across, at its largest
 constexpr float kWheelLandscapeY = -30;  // the wheel's centre below the screen's middle
-constexpr float kCornerInset = 110;     // centre of the coin counter from the top edge
+constexpr float kCornerInset = 110;      // centre of the coin counter from the top edge
 constexpr Vec2 kTitleSize{720, 150};
 constexpr Vec2 kDescriptionSize{660, 220};
 // The prizes on the wheel: how far out from the hub (fractions of the wheel's radius), and sizes.
@@ -154,8 +154,9 @@ void BuildWheel(GameObject& canvas, GiftSceneController& ctl, GiftSceneLayout& l
     pointer.raycastTarget = false;
     // The pointer's head sits above the rim, its tip kPointerOverlap into the wheel.
     const float headAboveTip = kPointerSize.y * kPointerPivot.y;
-    pointer.gameObject().GetComponent<RectTransform>()->Place(
-        {0.5f, 0.5f}, kPointerPivot, {0, kWheelSize * 0.5f - kPointerOverlap + headAboveTip}, kPointerSize);
+    pointer.gameObject().GetComponent<RectTransform>()->Place({0.5f, 0.5f}, kPointerPivot,
+                                                              {0, kWheelSize * 0.5f - kPointerOverlap + headAboveTip},
+                                                              kPointerSize);
     // A stud knocks the tip along with the wheel's turn (clockwise), and it swings back.
     auto shake = std::make_shared<AnimationClip>(0.24f, false);
     shake->Rotation(0, 0).Rotation(0.05f, 16).Rotation(0.14f, -5).Rotation(0.24f, 0);

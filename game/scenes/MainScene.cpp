@@ -11,14 +11,14 @@
 #include "engine/ui/PressScale.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
-#include "game/widgets/CoinButtonController.h"
-#include "game/widgets/LevelChanger.h"
 #include "game/menus/MainSceneController.h"
-#include "game/widgets/MessageCanvasController.h"
 #include "game/menus/RoundedButtonController.h"
+#include "game/scenes/SceneKit.h"
 #include "game/scenes/ShopCanvasBuilder.h"
 #include "game/shop/ShopCanvasController.h"
-#include "game/scenes/SceneKit.h"
+#include "game/widgets/CoinButtonController.h"
+#include "game/widgets/LevelChanger.h"
+#include "game/widgets/MessageCanvasController.h"
 
 namespace rovanta {
 namespace {
@@ -47,8 +47,7 @@ constexpr kit::ArtFolder Art{"Main Scene"};
 // and the cards scaled down where the screen is narrower than they are.
 class MainSceneLayout : public ComponentT<MainSceneLayout, kit::CanvasLayout> {
 public:
-    Handle<GameObject> backdropGO, titleGO, titleShadowGO, driveGO, ferryGO, bottomRowGO, welcomeCardGO,
-        hintCardGO;
+    Handle<GameObject> backdropGO, titleGO, titleShadowGO, driveGO, ferryGO, bottomRowGO, welcomeCardGO, hintCardGO;
 
 private:
     void Layout(Vec2 size) override {
@@ -101,7 +100,8 @@ private:
 
 Label& CaptionWithShadow(GameObject& parent, const char* name, const char* shadowName, int fontSize, Vec2 pos,
                          Vec2 size, Label** shadowOut) {
-    Label& shadow = UiFactory::Text(parent, shadowName, "", fontSize, {0.5f, 0.5f}, pos + Vec2{4, -6}, size, kShadowInk);
+    Label& shadow = UiFactory::Text(parent, shadowName, "", fontSize, {0.5f, 0.5f}, pos + Vec2{4, -6}, size,
+                                    kShadowInk);
     Label& text = UiFactory::Text(parent, name, "", fontSize, {0.5f, 0.5f}, pos, size, kCloud);
     for (Label* l : {&shadow, &text}) {
         l->bold = true;
@@ -116,12 +116,14 @@ Label& CaptionWithShadow(GameObject& parent, const char* name, const char* shado
 }
 
 // A mode button: the round drawing with its caption in a child "Body" that scales to fit the screen.
-Button& ModeButton(GameObject& canvas, const char* name, const char* art, MainSceneController& ctl,
-                   Handle<Label>& text, Handle<Label>& backText) {
+Button& ModeButton(GameObject& canvas, const char* name, const char* art, MainSceneController& ctl, Handle<Label>& text,
+                   Handle<Label>& backText) {
     Button& b = UiFactory::ButtonWithImage(canvas, name, nullptr, {0.5f, 0.5f}, {0, 0},
                                            {kModeButtonSize, kModeButtonSize}, Color::Clear());
-    GameObject& body = UiFactory::Rect(b.gameObject(), "Body", {0.5f, 0.5f}, {0, 0}, {kModeButtonSize, kModeButtonSize});
-    Image& pic = UiFactory::Picture(body, "Picture", Art(art), {0.5f, 0.5f}, {0, 0}, {kModeButtonSize, kModeButtonSize});
+    GameObject& body = UiFactory::Rect(b.gameObject(), "Body", {0.5f, 0.5f}, {0, 0},
+                                       {kModeButtonSize, kModeButtonSize});
+    Image& pic = UiFactory::Picture(body, "Picture", Art(art), {0.5f, 0.5f}, {0, 0},
+                                    {kModeButtonSize, kModeButtonSize});
     pic.raycastTarget = false;
     Label* shadow = nullptr;
     Label& caption = CaptionWithShadow(body, "Text", "BackText", 68, {0, -118}, {330, 96}, &shadow);
@@ -274,7 +276,9 @@ Image& Card(GameObject& panel, const char* name, Vec2 size) {
 void BuildPanels(GameObject& canvas, MainSceneController& ctl, MainSceneLayout& layout) {
     GameObject& hint = UiFactory::Panel(canvas, "UseHeadphonesPanel");
     UiFactory::Picture(hint, "Dim", nullptr, {0.5f, 0.5f}, {0, 0}, {100, 100}, kInk.WithAlpha(0.3f))
-        .gameObject().GetComponent<RectTransform>()->Stretch();
+        .gameObject()
+        .GetComponent<RectTransform>()
+        ->Stretch();
     Image& hintCard = Card(hint, "Card", kHintCardSize);
     Image& phones = UiFactory::Picture(hintCard.gameObject(), "Headphones", Art("headphones"), {0, 0.5f}, {150, 4},
                                        {200, 200});
@@ -285,7 +289,9 @@ void BuildPanels(GameObject& canvas, MainSceneController& ctl, MainSceneLayout& 
 
     GameObject& welcome = UiFactory::Panel(canvas, "WelcomePanel");
     UiFactory::Picture(welcome, "Dim", nullptr, {0.5f, 0.5f}, {0, 0}, {100, 100}, kInk.WithAlpha(0.45f))
-        .gameObject().GetComponent<RectTransform>()->Stretch();
+        .gameObject()
+        .GetComponent<RectTransform>()
+        ->Stretch();
     Image& card = Card(welcome, "Card", kWelcomeCardSize);
     Image& coins = UiFactory::Picture(card.gameObject(), "Coins", Art("coinsBonus"), {0.5f, 1}, {0, -120}, {264, 192});
     coins.raycastTarget = false;
@@ -294,8 +300,8 @@ void BuildPanels(GameObject& canvas, MainSceneController& ctl, MainSceneLayout& 
                                             {0, 110}, {360, 128});
     ok.gameObject().AddComponent<PressScale>(1.1f);
     Label* okShadow = nullptr;
-    ctl.welcomeButtonText = &CaptionWithShadow(ok.gameObject(), "WelcomeButtonText", "WelcomeButtonShadow", 56,
-                                               {0, 8}, {300, 90}, &okShadow);
+    ctl.welcomeButtonText = &CaptionWithShadow(ok.gameObject(), "WelcomeButtonText", "WelcomeButtonShadow", 56, {0, 8},
+                                               {300, 90}, &okShadow);
     kit::Bind(ok.onClick, ctl, &MainSceneController::OnWelcomeMessageButtonTap);
     ctl.welcomePanel = &welcome;
     layout.welcomeCardGO = &card.gameObject();

@@ -12,15 +12,15 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
 #include "game/core/Constants.h"
-#include "game/widgets/CoinButtonController.h"
 #include "game/ingame/RetryCanvasController.h"
 #include "game/menus/BackButtonController.h"
+#include "game/scenes/SceneKit.h"
+#include "game/scenes/ShopCanvasBuilder.h"
+#include "game/shop/ShopCanvasController.h"
+#include "game/widgets/CoinButtonController.h"
 #include "game/widgets/LevelChanger.h"
 #include "game/widgets/MessageCanvasController.h"
 #include "game/widgets/ScreenLook.h"
-#include "game/scenes/ShopCanvasBuilder.h"
-#include "game/shop/ShopCanvasController.h"
-#include "game/scenes/SceneKit.h"
 
 namespace rovanta {
 
@@ -167,7 +167,12 @@ GameObject& BuildObstacle(GameObject& area) {
     Stage::Loop(hopper, hop, "TutorialHop");
     Image& plus = s.Add("PlusOne", "tutorialPlusOne", {-220, 130}, {110, 70});
     auto plusClip = std::make_shared<AnimationClip>(2.4f, true);
-    plusClip->Alpha(0, 0).Alpha(1.9f, 0).Alpha(2.0f, 1).Alpha(2.4f, 0).Offset(0, {0, 0}).Offset(1.9f, {0, 0})
+    plusClip->Alpha(0, 0)
+        .Alpha(1.9f, 0)
+        .Alpha(2.0f, 1)
+        .Alpha(2.4f, 0)
+        .Offset(0, {0, 0})
+        .Offset(1.9f, {0, 0})
         .Offset(2.4f, {0, 50});
     Stage::Loop(plus, plusClip, "TutorialPlusOne");
     return root;
@@ -188,8 +193,7 @@ GameObject& BuildSwipe(GameObject& area, bool up) {
     if (up)
         move->Offset(0, {0, 0}).Offset(0.6f, {0, 0}).Offset(0.95f, {0, 170}).Offset(1.3f, {0, 0}).Offset(1.8f, {0, 0});
     else
-        move->Offset(0, {0, 0}).Offset(0.6f, {0, 0}).Offset(0.9f, {0, -80}).Offset(1.4f, {0, -80})
-            .Offset(1.7f, {0, 0});
+        move->Offset(0, {0, 0}).Offset(0.6f, {0, 0}).Offset(0.9f, {0, -80}).Offset(1.4f, {0, -80}).Offset(1.7f, {0, 0});
     Stage::Loop(hopper, move, up ? "TutorialJump" : "TutorialDive");
 
     Image& arrow = s.Add("Arrow", "tutorialArrow", {260, 0}, {90, 200});
@@ -208,10 +212,18 @@ GameObject& BuildSwipe(GameObject& area, bool up) {
     // On the desktop the arrow key is pressed instead, as the hopper sets off.
     Image& key = s.Add("Key", up ? "keyUp" : "keyDown", {375, 0}, {140, 150});
     auto press = std::make_shared<AnimationClip>(1.8f, true);
-    press->Offset(0, {0, 0}).Offset(0.45f, {0, 0}).Offset(0.55f, {0, -12}).Offset(0.8f, {0, -12})
-        .Offset(0.9f, {0, 0}).Offset(1.8f, {0, 0});
-    press->Scale(0, {1, 1}).Scale(0.45f, {1, 1}).Scale(0.55f, {1.04f, 0.92f}).Scale(0.8f, {1.04f, 0.92f})
-        .Scale(0.9f, {1, 1}).Scale(1.8f, {1, 1});
+    press->Offset(0, {0, 0})
+        .Offset(0.45f, {0, 0})
+        .Offset(0.55f, {0, -12})
+        .Offset(0.8f, {0, -12})
+        .Offset(0.9f, {0, 0})
+        .Offset(1.8f, {0, 0});
+    press->Scale(0, {1, 1})
+        .Scale(0.45f, {1, 1})
+        .Scale(0.55f, {1.04f, 0.92f})
+        .Scale(0.8f, {1.04f, 0.92f})
+        .Scale(0.9f, {1, 1})
+        .Scale(1.8f, {1, 1});
     Stage::Loop(key, press, "TutorialKeyPress");
     auto& device = root.AddComponent<DevicePictures>();
     device.phonePicture = &finger.gameObject();
@@ -228,7 +240,10 @@ GameObject& BuildPerks(GameObject& area) {
         Image& perk = s.Add(sprites[i], sprites[i], {-300 + 200.0f * float(i), 0}, {150, 150});
         auto bob = std::make_shared<AnimationClip>(2.0f, true);
         const float at = 0.5f * float(i);
-        bob->Scale(0, {1, 1}).Scale(at, {1, 1}).Scale(at + 0.2f, {1.25f, 1.25f}).Scale(at + 0.4f, {1, 1})
+        bob->Scale(0, {1, 1})
+            .Scale(at, {1, 1})
+            .Scale(at + 0.2f, {1.25f, 1.25f})
+            .Scale(at + 0.4f, {1, 1})
             .Scale(2.0f, {1, 1});
         bob->Offset(0, {0, 0}).Offset(at + 0.2f, {0, 25}).Offset(at + 0.5f, {0, 0}).Offset(2.0f, {0, 0});
         Stage::Loop(perk, bob, "TutorialPerk");
@@ -244,7 +259,11 @@ GameObject& BuildBubbles(GameObject& area) {
     waves.preserveAspect = false;
     Image& ferry = s.Add("Ferry", "tutorialFerry", {0, -95}, {220, 120});
     auto sway = std::make_shared<AnimationClip>(3.0f, true);
-    sway->Offset(0, {-60, 0}).Offset(1.5f, {60, 0}).Offset(3.0f, {-60, 0}).Rotation(0, -3).Rotation(1.5f, 3)
+    sway->Offset(0, {-60, 0})
+        .Offset(1.5f, {60, 0})
+        .Offset(3.0f, {-60, 0})
+        .Rotation(0, -3)
+        .Rotation(1.5f, 3)
         .Rotation(3.0f, -3);
     Stage::Loop(ferry, sway, "TutorialFerrySway");
     const float xs[] = {-320, 250, -150, 360};
@@ -255,7 +274,11 @@ GameObject& BuildBubbles(GameObject& area) {
         const float start = 0.5f * float(i);
         // Each bubble falls from above the stage to the waves, bursts (grows and fades) and waits.
         fall->Offset(0, {0, 0}).Offset(start, {0, 0}).Offset(start + 1.1f, {0, -320}).Offset(2.0f, {0, -320});
-        fall->Alpha(0, 0).Alpha(start, 0).Alpha(start + 0.1f, 1).Alpha(start + 1.1f, 1).Alpha(start + 1.3f, 0)
+        fall->Alpha(0, 0)
+            .Alpha(start, 0)
+            .Alpha(start + 0.1f, 1)
+            .Alpha(start + 1.1f, 1)
+            .Alpha(start + 1.3f, 0)
             .Alpha(2.0f, 0);
         fall->Scale(0, {1, 1}).Scale(start + 1.1f, {1, 1}).Scale(start + 1.3f, {1.5f, 0.6f}).Scale(2.0f, {1, 1});
         Stage::Loop(b, fall, "TutorialBubbleFall");
@@ -299,16 +322,27 @@ GameObject& BuildShop(GameObject& area) {
         Image& coin = s.Add("Coin", "coinIcon", {-60 + 60.0f * float(i), 170}, {80, 80});
         auto drop = std::make_shared<AnimationClip>(1.8f, true);
         const float start = 0.35f * float(i);
-        drop->Offset(0, {0, 0}).Offset(start, {0, 0}).Offset(start + 0.6f, {60 - 60.0f * float(i), -200})
+        drop->Offset(0, {0, 0})
+            .Offset(start, {0, 0})
+            .Offset(start + 0.6f, {60 - 60.0f * float(i), -200})
             .Offset(1.8f, {60 - 60.0f * float(i), -200});
-        drop->Alpha(0, 0).Alpha(start, 0).Alpha(start + 0.1f, 1).Alpha(start + 0.55f, 1).Alpha(start + 0.65f, 0)
+        drop->Alpha(0, 0)
+            .Alpha(start, 0)
+            .Alpha(start + 0.1f, 1)
+            .Alpha(start + 0.55f, 1)
+            .Alpha(start + 0.65f, 0)
             .Alpha(1.8f, 0);
         Stage::Loop(coin, drop, "TutorialCoinDrop");
     }
     Image& bag = s.Add("Bag", "shopBag", {0, -60}, {230, 230});
     auto bounce = std::make_shared<AnimationClip>(1.8f, true);
-    bounce->Scale(0, {1, 1}).Scale(0.6f, {1, 1}).Scale(0.7f, {1.1f, 0.92f}).Scale(0.85f, {1, 1}).Scale(0.95f, {1.1f, 0.92f})
-        .Scale(1.1f, {1, 1}).Scale(1.8f, {1, 1});
+    bounce->Scale(0, {1, 1})
+        .Scale(0.6f, {1, 1})
+        .Scale(0.7f, {1.1f, 0.92f})
+        .Scale(0.85f, {1, 1})
+        .Scale(0.95f, {1.1f, 0.92f})
+        .Scale(1.1f, {1, 1})
+        .Scale(1.8f, {1, 1});
     Stage::Loop(bag, bounce, "TutorialBagBounce");
     return root;
 }
@@ -373,8 +407,7 @@ RetryCanvasController& BuildRetryCanvas(World& world, LevelChanger& levelChanger
     GameObject& dash = UiFactory::Rect(retry, "DashboardPanel", {0.5f, 0.5f}, {0, 50}, {900, 560});
     dash.AddComponent<CanvasGroup>();
     ctl.dashboardPanel = &dash;
-    Image& card = UiFactory::Picture(dash, "Card", Sprites::Load(look::kCardSprite), {0.5f, 0.5f}, {0, 0},
-                                     {900, 560});
+    Image& card = UiFactory::Picture(dash, "Card", Sprites::Load(look::kCardSprite), {0.5f, 0.5f}, {0, 0}, {900, 560});
     card.border = look::kCardBorder;
     Label& last = UiFactory::Text(dash, "LastScoreText", "0", 170, {0.5f, 1}, {0, -150}, {700, 200}, look::kInk);
     last.bold = true;
@@ -441,8 +474,8 @@ RetryCanvasController& BuildRetryCanvas(World& world, LevelChanger& levelChanger
     ctl.bubblesAnimation = &BuildBubbles(stages);
     ctl.ferryFingerSwipeAnimation = &BuildFerrySwipe(stages);
     ctl.tutorialShopAnimation = &BuildShop(stages);
-    Label& desc = UiFactory::Text(tcard.gameObject(), "DescriptionText", "", 50, {0.5f, 0.5f}, {0, -130},
-                                  {1040, 200}, look::kInk);
+    Label& desc = UiFactory::Text(tcard.gameObject(), "DescriptionText", "", 50, {0.5f, 0.5f}, {0, -130}, {1040, 200},
+                                  look::kInk);
     desc.bestFit = true;
     desc.minFontSize = 24;
     ctl.tutorialDescriptionText = &desc;
@@ -473,8 +506,7 @@ RetryCanvasController& BuildRetryCanvas(World& world, LevelChanger& levelChanger
 
     // --- Errors, and the flash over everything ------------------------------------------------------
     ctl.errorMessagePanel = &MessageCanvasController::AddToCanvas(canvas, "ErrorMessagePanel").gameObject();
-    Image& flash = UiFactory::Picture(canvas, "FlashImage", nullptr, {0.5f, 0.5f}, {0, 0}, {100, 100},
-                                      Color::Clear());
+    Image& flash = UiFactory::Picture(canvas, "FlashImage", nullptr, {0.5f, 0.5f}, {0, 0}, {100, 100}, Color::Clear());
     flash.gameObject().GetComponent<RectTransform>()->Stretch(-400, -400, -400, -400);
     flash.raycastTarget = false;
     ctl.flashImage = &flash;

@@ -37,9 +37,9 @@ namespace rovanta::kit {
 /// The main camera of a scene. The defaults frame the 19.2 x 10.8 reference view with its
 /// bottom-left corner at the world's origin.
 struct CameraSettings {
-    float orthographicSize = 5.4f;        ///< half the view's height, world units
-    rv::Color background = look::kSky;    ///< cleared to where nothing is drawn
-    rv::Vec2 position{9.6f, 5.4f};        ///< the view's centre, world units (the camera stands at z -10)
+    float orthographicSize = 5.4f;      ///< half the view's height, world units
+    rv::Color background = look::kSky;  ///< cleared to where nothing is drawn
+    rv::Vec2 position{9.6f, 5.4f};      ///< the view's centre, world units (the camera stands at z -10)
 };
 
 /// Creates "Main Camera" (tag "MainCamera") with the camera `settings` describe.

@@ -12,9 +12,6 @@
 #include "engine/ui/UiFactory.h"
 #include "game/core/Constants.h"
 #include "game/core/Utilities.h"
-#include "game/widgets/LevelChanger.h"
-#include "game/widgets/LocalizedText.h"
-#include "game/widgets/ScreenLook.h"
 #include "game/scenes/SceneKit.h"
 #include "game/shop/DidYouKnowMessageController.h"
 #include "game/shop/DidYouKnowPanelController.h"
@@ -22,6 +19,9 @@
 #include "game/shop/ShopCanvasController.h"
 #include "game/shop/SkinToggleScript.h"
 #include "game/shop/SkinsPanelController.h"
+#include "game/widgets/LevelChanger.h"
+#include "game/widgets/LocalizedText.h"
+#include "game/widgets/ScreenLook.h"
 
 namespace rovanta {
 
@@ -146,9 +146,7 @@ Label& PriceBadge(GameObject& tile) {
     return Caption(pill.gameObject(), "Text", 36, {0.5f, 0.5f}, {18, 0}, {110, 50}, look::kCloud);
 }
 
-Image& Lock(GameObject& tile, Vec2 pos) {
-    return Icon(tile, "Lock", kArt("lock"), {0.5f, 0.5f}, pos, {110, 110});
-}
+Image& Lock(GameObject& tile, Vec2 pos) { return Icon(tile, "Lock", kArt("lock"), {0.5f, 0.5f}, pos, {110, 110}); }
 
 // One fact tile: the bulb and "Fact #3" once bought; the lock and the price before.
 GameObject& FactTemplate(GameObject& panel) {
@@ -239,8 +237,8 @@ PanelParts Panel(GameObject& board, const char* name, Vec2 cell, void (Ctl::*onH
 }
 
 Toggle& Tab(GameObject& canvas, const char* name, SpritePtr icon, float x, ToggleGroup& group) {
-    Toggle& t = UiFactory::ToggleWithImages(canvas, name, kArt("tab"), kArt("tabOn"), {0.5f, 1}, {x, kTabsY},
-                                            kTabSize, &group);
+    Toggle& t = UiFactory::ToggleWithImages(canvas, name, kArt("tab"), kArt("tabOn"), {0.5f, 1}, {x, kTabsY}, kTabSize,
+                                            &group);
     t.gameObject().GetComponent<Image>()->border = kTabBorder;
     t.graphic->gameObject().GetComponent<Image>()->border = kTabBorder;
     Icon(t.gameObject(), "Icon", std::move(icon), {0.5f, 0.5f}, {0, 6}, {kTabSize.x * 0.6f, kTabSize.y * 0.8f});
@@ -260,15 +258,14 @@ void BuildHelpPanel(GameObject& canvas, Ctl& ctl) {
     ctl.helpSkinImage = &Icon(card.gameObject(), "Skin", Sprites::Load("Shop Scene/Skin Previews/default_skin_key"),
                               {0.5f, 1}, {0, 0}, {300, 240})
                              .gameObject();
-    Label& text = UiFactory::Text(card.gameObject(), "HelpText", "", 52, {0.5f, 0.5f}, {0, 10}, {820, 270},
-                                  look::kInk);
+    Label& text = UiFactory::Text(card.gameObject(), "HelpText", "", 52, {0.5f, 0.5f}, {0, 10}, {820, 270}, look::kInk);
     text.align = TextAlign::Center;
     text.verticalAlign = TextVerticalAlign::Middle;
     text.bestFit = true;
     text.minFontSize = 26;
     ctl.helpText = &text;
-    Button& ok = UiFactory::ButtonWithImage(card.gameObject(), "OkButton", kGameArt("buttonGreen"), {0.5f, 0},
-                                            {0, 100}, {340, 130});
+    Button& ok = UiFactory::ButtonWithImage(card.gameObject(), "OkButton", kGameArt("buttonGreen"), {0.5f, 0}, {0, 100},
+                                            {340, 130});
     ctl.helpOkButtonText = &Caption(ok.gameObject(), "Text", 54, {0.5f, 0.5f}, {0, 6}, {300, 110}, look::kCloud);
     kit::Bind(ok.onClick, ctl, &Ctl::OnHelpOkButtonTap);
     kit::BindPressRelease(ok, ctl, &Ctl::OnPointerDown, &Ctl::OnPointerUp);

@@ -98,8 +98,7 @@ void BuildWorld(World& w, UiDemoController& ctl) {
 }
 
 void BuildLanguageCard(GameObject& canvas) {
-    Image& card = UiFactory::Picture(canvas, "LanguageCard", UiArt("card"), {0, 0.5f}, {380, -30},
-                                     {640, 800});
+    Image& card = UiFactory::Picture(canvas, "LanguageCard", UiArt("card"), {0, 0.5f}, {380, -30}, {640, 800});
     card.SetNativeSize();
     GameObject& cardGO = card.gameObject();
     Label& head = UiFactory::Text(cardGO, "Title", "Seven languages", 46, {0.5f, 1}, {0, -52}, {560, 80}, kInk);
@@ -116,9 +115,13 @@ void BuildLanguageCard(GameObject& canvas) {
         bool rtl;
     };
     const Line lines[] = {
-        {"العربية", true},       {"English", false},    {"Français", false}, {"हिन्दी", false},
+        {"العربية", true},
+        {"English", false},
+        {"Français", false},
+        {"हिन्दी", false},
         {"P\u0443\u0441\u0441\u043a\u0438\u0439", false},  // a Latin P, as the language table writes it
-        {"Українська", false}, {"中文", false},
+        {"Українська", false},
+        {"中文", false},
         {"العربية 2024 Rovanta", true},  // one line of Arabic, digits and Latin
     };
     for (const Line& l : lines) {
@@ -140,9 +143,10 @@ void BuildControls(GameObject& canvas, UiDemoController& ctl) {
     shadow.gameObject().SetSiblingIndex(title.gameObject().SiblingIndex());
 
     // The play button, with a caption, a press effect and a tap counter.
-    Button& play = UiFactory::ButtonWithImage(canvas, "PlayButton", UiArt("button"), {0.5f, 0.5f},
-                                              {60, 170}, {360, 128});
-    Label& caption = UiFactory::Text(play.gameObject(), "Caption", "Play", 60, {0.5f, 0.5f}, {0, 6}, {320, 110}, kCloud);
+    Button& play = UiFactory::ButtonWithImage(canvas, "PlayButton", UiArt("button"), {0.5f, 0.5f}, {60, 170},
+                                              {360, 128});
+    Label& caption = UiFactory::Text(play.gameObject(), "Caption", "Play", 60, {0.5f, 0.5f}, {0, 6}, {320, 110},
+                                     kCloud);
     caption.bold = true;
     play.gameObject().AddComponent<PressScale>(1.1f);
     kit::Bind(play.onClick, ctl, &UiDemoController::OnPlayTapped);
@@ -150,9 +154,8 @@ void BuildControls(GameObject& canvas, UiDemoController& ctl) {
     ctl.tapsText = &taps;
 
     // A switch: the grey pill underneath, the green one fading in while it is on.
-    Toggle& music = UiFactory::ToggleWithImages(canvas, "MusicToggle", UiArt("switch_off"),
-                                                UiArt("switch_on"), {0.5f, 0.5f}, {520, 170},
-                                                {176, 96});
+    Toggle& music = UiFactory::ToggleWithImages(canvas, "MusicToggle", UiArt("switch_off"), UiArt("switch_on"),
+                                                {0.5f, 0.5f}, {520, 170}, {176, 96});
     Label& musicText = UiFactory::Text(canvas, "MusicText", "Music: on", 48, {0.5f, 0.5f}, {520, 60}, {360, 70}, kInk);
     ctl.musicText = &musicText;
     kit::Bind(music.onValueChanged, ctl, &UiDemoController::OnMusicToggled);

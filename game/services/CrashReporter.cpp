@@ -7,7 +7,8 @@
 namespace rovanta {
 
 bool CrashReporter::Initialize(const std::string& reportPath) {
-    const rv::FatalSignalReport::Status status = rv::FatalSignalReport::Install(reportPath, std::string("Rovanta ") + kVersion + " crashed");
+    const rv::FatalSignalReport::Status status = rv::FatalSignalReport::Install(reportPath, std::string("Rovanta ") +
+                                                                                                kVersion + " crashed");
     if (!status.ok)
         RV_LOG_ERROR("CRASH", "crash reporter not started: status %d (%s)", status.code, status.reason.c_str());
     return status.ok;

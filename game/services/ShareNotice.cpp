@@ -25,8 +25,7 @@ void Fade(rv::GameObject& root, float holdSeconds) {
     group->alpha = 1;
     rv::Handle<rv::GameObject> h(root);
     rv::tween::ObjectFloat(
-        root, [group] { return group->alpha; }, [group](float a) { group->alpha = a; }, 0.0f,
-        ShareNotice::kFadeSeconds)
+        root, [group] { return group->alpha; }, [group](float a) { group->alpha = a; }, 0.0f, ShareNotice::kFadeSeconds)
         .SetDelay(holdSeconds)
         .SetUnscaled(true)
         .OnComplete([h] {

@@ -59,12 +59,9 @@ void SocialBox::ShowLeaderboards(std::function<void(bool success)> callback) {
 
 std::string SocialBox::GetLeaderboardId(bool isDriveMode) {
     switch (rv::Input::Platform()) {
-        case rv::RuntimePlatform::IOS:
-            return isDriveMode ? Constants::DriveBestScoreKey : Constants::FerryBestScoreKey;
-        case rv::RuntimePlatform::Android:
-            return isDriveMode ? kAndroidDriveLeaderboardId : kAndroidFerryLeaderboardId;
-        case rv::RuntimePlatform::Desktop:
-            return isDriveMode ? kDesktopDriveLeaderboardId : kDesktopFerryLeaderboardId;
+        case rv::RuntimePlatform::IOS: return isDriveMode ? Constants::DriveBestScoreKey : Constants::FerryBestScoreKey;
+        case rv::RuntimePlatform::Android: return isDriveMode ? kAndroidDriveLeaderboardId : kAndroidFerryLeaderboardId;
+        case rv::RuntimePlatform::Desktop: return isDriveMode ? kDesktopDriveLeaderboardId : kDesktopFerryLeaderboardId;
     }
     return {};
 }

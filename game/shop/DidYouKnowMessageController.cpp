@@ -6,9 +6,9 @@
 #include "engine/ui/UiFactory.h"
 #include "game/core/TextKeys.h"
 #include "game/core/Utilities.h"
+#include "game/shop/OkButtonScript.h"
 #include "game/widgets/LocalizedText.h"
 #include "game/widgets/ScreenLook.h"
-#include "game/shop/OkButtonScript.h"
 
 namespace rovanta {
 
@@ -22,8 +22,7 @@ constexpr int kTextMinSize = 26;
 constexpr float kFaceRaise = 12;
 }  // namespace
 
-DidYouKnowMessageController& DidYouKnowMessageController::AddToCanvas(rv::GameObject& parent,
-                                                                     const std::string& name) {
+DidYouKnowMessageController& DidYouKnowMessageController::AddToCanvas(rv::GameObject& parent, const std::string& name) {
     rv::GameObject& panel = rv::UiFactory::Panel(parent, name);
     panel.GetComponent<rv::CanvasGroup>()->Set(0, false, false);
     rv::Image& dim = rv::UiFactory::Picture(panel, "Backdrop", nullptr, {0.5f, 0.5f}, {0, 0}, {100, 100}, look::kDim);
@@ -44,8 +43,8 @@ DidYouKnowMessageController& DidYouKnowMessageController::AddToCanvas(rv::GameOb
 
     // The button is its base; the face is a child raised above it that a press pushes down.
     rv::Button& ok = rv::UiFactory::ButtonWithImage(card.gameObject(), "OkButton",
-                                                    rv::Sprites::Load("Shop Scene/okButtonBase"), {0.5f, 0},
-                                                    {0, 100}, {360, 120});
+                                                    rv::Sprites::Load("Shop Scene/okButtonBase"), {0.5f, 0}, {0, 100},
+                                                    {360, 120});
     rv::Image& face = rv::UiFactory::Picture(ok.gameObject(), "Face", rv::Sprites::Load("Shop Scene/okButtonFace"),
                                              {0.5f, 0.5f}, {0, kFaceRaise}, {360, 120});
     face.raycastTarget = false;

@@ -9,8 +9,8 @@
 #include "game/core/FactModel.h"
 #include "game/core/TextKeys.h"
 #include "game/core/Utilities.h"
-#include "game/widgets/LocalizedText.h"
 #include "game/shop/FactButtonScript.h"
+#include "game/widgets/LocalizedText.h"
 
 namespace rovanta {
 

@@ -19,7 +19,8 @@
 namespace rovanta {
 
 void FactButtonScript::Awake() {
-    if (auto* button = gameObject().GetComponent<rv::Button>()) rv::Bind(button->onClick, *this, &FactButtonScript::OnButtonClick);
+    if (auto* button = gameObject().GetComponent<rv::Button>())
+        rv::Bind(button->onClick, *this, &FactButtonScript::OnButtonClick);
 }
 
 void FactButtonScript::DidStartUnlocking(float duration) { ShopButton::DidStartUnlocking(duration); }
@@ -61,11 +62,9 @@ void FactButtonScript::DidFinishUnlocking() {
     if (rv::Label* caption = factNumber.Get()) rv::UiTweens::Fade(*caption, 1, kRevealSeconds);
     if (rv::Image* bulb = bulpSmallImage.Get()) {
         rv::Handle<FactButtonScript> self = this;
-        rv::tween::NewSequence()
-            .Append(rv::UiTweens::Fade(*bulb, 1, kRevealSeconds))
-            .AppendCallback([self] {
-                if (self) self->ShowMessage();
-            });
+        rv::tween::NewSequence().Append(rv::UiTweens::Fade(*bulb, 1, kRevealSeconds)).AppendCallback([self] {
+            if (self) self->ShowMessage();
+        });
     } else {
         ShowMessage();
     }

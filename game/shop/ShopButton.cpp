@@ -1,6 +1,5 @@
 #include "game/shop/ShopButton.h"
 
-
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
 #include "engine/tween/Tween.h"

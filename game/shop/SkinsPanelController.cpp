@@ -19,9 +19,7 @@
 namespace rovanta {
 
 namespace {
-rv::Toggle* ToggleOf(const rv::Handle<rv::GameObject>& go) {
-    return go ? go->GetComponent<rv::Toggle>() : nullptr;
-}
+rv::Toggle* ToggleOf(const rv::Handle<rv::GameObject>& go) { return go ? go->GetComponent<rv::Toggle>() : nullptr; }
 }  // namespace
 
 void SkinsPanelController::Awake() {

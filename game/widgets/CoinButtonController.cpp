@@ -37,7 +37,9 @@ void AddStates(rv::Animator& anim) {
     auto idle = std::make_shared<rv::AnimationClip>(1.0f, true);
     idle->Sprite(0, plain);
     auto steady = std::make_shared<rv::AnimationClip>(kX2BreathSeconds, true);
-    steady->Sprite(0, x2).Scale(0, {1, 1}).Scale(kX2BreathSeconds * 0.5f, {kX2BreathScale, kX2BreathScale})
+    steady->Sprite(0, x2)
+        .Scale(0, {1, 1})
+        .Scale(kX2BreathSeconds * 0.5f, {kX2BreathScale, kX2BreathScale})
         .Scale(kX2BreathSeconds, {1, 1});
     auto blink = std::make_shared<rv::AnimationClip>(2 * kBlinkFrameSeconds, true);
     blink->Sprite(0, x2).Sprite(kBlinkFrameSeconds, plain);
@@ -53,7 +55,8 @@ void AddStates(rv::Animator& anim) {
     anim.AddState(CoinButtonController::coinButtonIdleAnimName, idle);
     anim.AddState(CoinButtonController::coinButtonX2AnimName, steady);
     anim.AddState(CoinButtonController::coinButtonBlinkAnimName, blink);
-    anim.AddState(CoinButtonController::coinButtonMoneyUpAnimName, moneyUp, CoinButtonController::coinButtonIdleAnimName);
+    anim.AddState(CoinButtonController::coinButtonMoneyUpAnimName, moneyUp,
+                  CoinButtonController::coinButtonIdleAnimName);
 }
 }  // namespace
 
@@ -97,7 +100,7 @@ void CoinButtonController::ProcessX2EffectAnimation() {
     const char* chosen = coinButtonIdleAnimName;
     if (Utilities::isCoinX2 && Utilities::currentGameState == GameStateInGame)
         chosen = Utilities::x2CoinPerkTimeDurationRemain <= kBlinkSecondsLeft ? coinButtonBlinkAnimName
-                                                                                : coinButtonX2AnimName;
+                                                                              : coinButtonX2AnimName;
     if (lastAnimationName == chosen) return;
     lastAnimationName = chosen;
     PlayState(chosen);

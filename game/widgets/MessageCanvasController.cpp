@@ -10,8 +10,8 @@
 #include "game/core/Constants.h"
 #include "game/core/TextKeys.h"
 #include "game/core/Utilities.h"
-#include "game/widgets/ScreenLook.h"
 #include "game/widgets/LocalizedText.h"
+#include "game/widgets/ScreenLook.h"
 
 namespace rovanta {
 
@@ -19,11 +19,10 @@ MessageCanvasController& MessageCanvasController::AddToCanvas(rv::GameObject& pa
     rv::GameObject& panel = rv::UiFactory::Panel(parent, name);
     panel.GetComponent<rv::CanvasGroup>()->Set(0, false, false);
     // The dimmed backdrop takes every touch while the message is up.
-    rv::Image& dim = rv::UiFactory::Picture(panel, "Backdrop", nullptr, {0.5f, 0.5f}, {0, 0}, {100, 100},
-                                            look::kDim);
+    rv::Image& dim = rv::UiFactory::Picture(panel, "Backdrop", nullptr, {0.5f, 0.5f}, {0, 0}, {100, 100}, look::kDim);
     dim.gameObject().GetComponent<rv::RectTransform>()->Stretch(-400, -400, -400, -400);
-    rv::Image& card = rv::UiFactory::Picture(panel, "Card", rv::Sprites::Load(look::kCardSprite), {0.5f, 0.5f},
-                                             {0, 0}, {900, 520});
+    rv::Image& card = rv::UiFactory::Picture(panel, "Card", rv::Sprites::Load(look::kCardSprite), {0.5f, 0.5f}, {0, 0},
+                                             {900, 520});
     card.border = look::kCardBorder;
     rv::Label& message = rv::UiFactory::Text(card.gameObject(), "MessageText", "", 52, {0.5f, 0.5f}, {0, 70},
                                              {780, 280}, look::kInk);
@@ -32,8 +31,8 @@ MessageCanvasController& MessageCanvasController::AddToCanvas(rv::GameObject& pa
     message.bestFit = true;
     message.minFontSize = 26;
     rv::Button& ok = rv::UiFactory::ButtonWithImage(card.gameObject(), "OkButton",
-                                                    rv::Sprites::Load(look::kGreenButtonSprite), {0.5f, 0},
-                                                    {0, 110}, {340, 130});
+                                                    rv::Sprites::Load(look::kGreenButtonSprite), {0.5f, 0}, {0, 110},
+                                                    {340, 130});
     ok.gameObject().AddComponent<rv::PressScale>(1.1f);
     rv::Label& caption = rv::UiFactory::Text(ok.gameObject(), "Text", "", 54, {0.5f, 0.5f}, {0, 6}, {300, 110},
                                              look::kCloud);

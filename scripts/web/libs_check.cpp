@@ -44,8 +44,7 @@ int main(int, char**) {
     b2PolygonShape s;
     s.SetAsBox(1, 1);
     body->CreateFixture(&s, 1);
-    for (int i = 0; i < 60; ++i)
-        w.Step(1.f / 60, 8, 3);
+    for (int i = 0; i < 60; ++i) w.Step(1.f / 60, 8, 3);
     std::printf("box2d y after 1 s: %.2f\n", body->GetPosition().y);
     if (body->GetPosition().y > -4.5f || body->GetPosition().y < -5.5f) return 1;  // about g/2 metres
     std::printf("image %d mixer %d\n", IMG_Linked_Version()->minor, Mix_Linked_Version()->minor);

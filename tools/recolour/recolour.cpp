@@ -57,9 +57,7 @@ std::string ToHex(Rgb c) {
     return buf;
 }
 
-Rgb Darken(Rgb c, double f) {
-    return {int(c.r * f + 0.5), int(c.g * f + 0.5), int(c.b * f + 0.5)};
-}
+Rgb Darken(Rgb c, double f) { return {int(c.r * f + 0.5), int(c.g * f + 0.5), int(c.b * f + 0.5)}; }
 
 std::string Upper(std::string s) {
     for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -204,13 +202,20 @@ int main(int argc, char** argv) {
             return true;
         };
         bool ok = true;
-        if (!std::strcmp(argv[i], "--table")) ok = next(table);
-        else if (!std::strcmp(argv[i], "--catalogue")) ok = next(catalogue);
-        else if (!std::strcmp(argv[i], "--base")) ok = next(base);
-        else if (!std::strcmp(argv[i], "--layout")) ok = next(layout);
-        else if (!std::strcmp(argv[i], "--skins-out")) ok = next(skinsOut);
-        else if (!std::strcmp(argv[i], "--previews-out")) ok = next(previewsOut);
-        else partNames.push_back(argv[i]);
+        if (!std::strcmp(argv[i], "--table"))
+            ok = next(table);
+        else if (!std::strcmp(argv[i], "--catalogue"))
+            ok = next(catalogue);
+        else if (!std::strcmp(argv[i], "--base"))
+            ok = next(base);
+        else if (!std::strcmp(argv[i], "--layout"))
+            ok = next(layout);
+        else if (!std::strcmp(argv[i], "--skins-out"))
+            ok = next(skinsOut);
+        else if (!std::strcmp(argv[i], "--previews-out"))
+            ok = next(previewsOut);
+        else
+            partNames.push_back(argv[i]);
         if (!ok) {
             std::fprintf(stderr, "recolour: %s needs a value\n", argv[i]);
             return 2;
@@ -324,8 +329,8 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "recolour: %s.svg has no <svg> element\n", pl.part.c_str());
                 return 1;
             }
-            preview << "<g transform=\"translate(" << pl.x << " " << pl.y << ") scale(" << pl.scale << ")\">"
-                    << inner << "</g>\n";
+            preview << "<g transform=\"translate(" << pl.x << " " << pl.y << ") scale(" << pl.scale << ")\">" << inner
+                    << "</g>\n";
         }
         preview << "</svg>\n";
         if (!WriteFile(previewsOut / (key + ".svg"), preview.str())) {

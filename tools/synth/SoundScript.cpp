@@ -36,7 +36,7 @@ struct Parser {
     int line = 0;
     std::map<std::string, int> instrumentIndex;
     struct Pattern {
-        double length = 0;  // in the script's time unit
+        double length = 0;                                            // in the script's time unit
         std::vector<std::pair<int, std::vector<std::string>>> lines;  // line number, tokens
     };
     std::map<std::string, Pattern> patterns;
@@ -80,8 +80,10 @@ struct Parser {
                 return true;
             };
             if (key == "wave") {
-                static const std::map<std::string, Wave> waves = {{"sine", Wave::Sine}, {"triangle", Wave::Triangle},
-                                                                  {"square", Wave::Square}, {"saw", Wave::Saw},
+                static const std::map<std::string, Wave> waves = {{"sine", Wave::Sine},
+                                                                  {"triangle", Wave::Triangle},
+                                                                  {"square", Wave::Square},
+                                                                  {"saw", Wave::Saw},
                                                                   {"noise", Wave::Noise}};
                 auto it = waves.find(val);
                 if (it == waves.end()) return Fail("unknown wave " + val);
@@ -222,8 +224,10 @@ struct Parser {
         if (len < 0) len = step;
         for (char c : t[5]) {
             if (c == '|') continue;
-            if (c == 'x' || c == 'o') Add(inst, offset + at, len, hz, hz, c == 'x' ? 1.0 : 0.55);
-            else if (c != '.') return Fail(std::string("unknown step '") + c + "'");
+            if (c == 'x' || c == 'o')
+                Add(inst, offset + at, len, hz, hz, c == 'x' ? 1.0 : 0.55);
+            else if (c != '.')
+                return Fail(std::string("unknown step '") + c + "'");
             at += step;
         }
         return true;
@@ -318,8 +322,10 @@ double PitchHz(const std::string& s) {
     if (letter < 'A' || letter > 'G') return 0;
     int semi = semis[letter - 'A'];
     size_t i = 1;
-    if (i < s.size() && s[i] == '#') semi++, i++;
-    else if (i < s.size() && s[i] == 'b') semi--, i++;
+    if (i < s.size() && s[i] == '#')
+        semi++, i++;
+    else if (i < s.size() && s[i] == 'b')
+        semi--, i++;
     double octave;
     if (!Number(s.substr(i), octave)) return 0;
     const double midi = 12 * (octave + 1) + semi;

@@ -114,8 +114,10 @@ void RenderNote(const Instrument& in, const Note& n, std::vector<double>& buf, b
             phase2 -= std::floor(phase2);
         }
         long at = start + i;
-        if (wrap) at %= size;
-        else if (at >= size) break;
+        if (wrap)
+            at %= size;
+        else if (at >= size)
+            break;
         buf[size_t(at)] += v * Envelope(in, t, n.length) * in.volume * n.velocity;
     }
 }
@@ -183,8 +185,10 @@ Synthesized Synthesize(const SoundScript& s, const std::string& solo) {
             any = true;
         }
         if (!any) continue;
-        if (in.highpassHz > 0) Process(buf, wrap, [f = Biquad::Make(in.highpassHz, true)](double x) mutable { return f(x); });
-        if (in.cutoffHz > 0) Process(buf, wrap, [f = Biquad::Make(in.cutoffHz, false)](double x) mutable { return f(x); });
+        if (in.highpassHz > 0)
+            Process(buf, wrap, [f = Biquad::Make(in.highpassHz, true)](double x) mutable { return f(x); });
+        if (in.cutoffHz > 0)
+            Process(buf, wrap, [f = Biquad::Make(in.cutoffHz, false)](double x) mutable { return f(x); });
         Echo(in, buf, wrap);
         if (channels == 1) {
             for (long n = 0; n < frames; ++n) mix[size_t(n)] += buf[size_t(n)];

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "tools/synth/Synthesizer.h"
 #include "tools/synth/SoundScript.h"
+#include "tools/synth/Synthesizer.h"
 #include "tools/synth/WavFile.h"
 
 int main(int argc, char** argv) {

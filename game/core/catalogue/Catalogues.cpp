@@ -65,7 +65,8 @@ std::optional<int32_t> ParsePrice(std::string_view text) {
 // Each fault of a list is reported once per run of the game, not on every visit to the shop.
 bool FirstReport(const char* path, size_t lineNumber, std::string_view line) {
     static std::set<std::string> reported;
-    std::string id = rv::paths::AssetRoot() + '\n' + path + '\n' + std::to_string(lineNumber) + '\n' + std::string(line);
+    std::string id = rv::paths::AssetRoot() + '\n' + path + '\n' + std::to_string(lineNumber) + '\n' +
+                     std::string(line);
     return reported.insert(std::move(id)).second;
 }
 
@@ -186,7 +187,8 @@ std::string GetRandomSkin() {
         // With two or more skins owned the vehicle never wears the same one twice in a row: a pick
         // of the last skin moves on to the next one, and from the end of the list back to the start.
         size_t index = size_t(rv::random::Range(0, int(owned.size())));
-        if (Utilities::lastRandomSkinKey && owned[index] == *Utilities::lastRandomSkinKey) index = index + 1 < owned.size() ? index + 1 : 0;
+        if (Utilities::lastRandomSkinKey && owned[index] == *Utilities::lastRandomSkinKey)
+            index = index + 1 < owned.size() ? index + 1 : 0;
         result = owned[index];
     }
     Utilities::lastRandomSkinKey = result;

@@ -3,8 +3,8 @@
 // item marked bought or not from the progress store, and the counts and the badge the menus show.
 #include <cstdint>
 #include <optional>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/core/FactModel.h"

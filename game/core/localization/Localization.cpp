@@ -15,9 +15,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/store/PrefsStore.h"
 #include "engine/text/TextBidi.h"
 #include "engine/text/TextScript.h"
-#include "engine/store/PrefsStore.h"
 #include "game/core/Constants.h"
 #include "game/core/Utilities.h"
 
@@ -144,7 +144,8 @@ LocalizationTable GetLocalizationDictionary(const std::string& localizationCode)
     return ParseLocalizationTable(*lines, localizationCode == kArabicCode, path);
 }
 
-LocalizationTable ParseLocalizationTable(const std::vector<std::string>& lines, bool isArabic, const std::string& path) {
+LocalizationTable ParseLocalizationTable(const std::vector<std::string>& lines, bool isArabic,
+                                         const std::string& path) {
     LocalizationTable table;
     size_t notText = 0, firstNotText = 0;
     for (size_t i = 0; i < lines.size(); ++i) {

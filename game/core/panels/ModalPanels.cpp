@@ -23,7 +23,11 @@ void FadeWithoutGroup(rv::GameObject& target, float to) {
     if (auto* sr = target.GetComponent<rv::SpriteRenderer>()) {
         rv::Handle<rv::SpriteRenderer> h = sr;
         rv::tween::ObjectFloat(
-            target, [h] { return h ? h->color.a : 0.0f; }, [h](float a) { if (h) h->color.a = a; }, to, kModalSeconds);
+            target, [h] { return h ? h->color.a : 0.0f; },
+            [h](float a) {
+                if (h) h->color.a = a;
+            },
+            to, kModalSeconds);
     } else if (auto* g = target.GetComponent<rv::Graphic>()) {
         rv::UiTweens::Fade(*g, to, kModalSeconds);
     }

@@ -81,8 +81,8 @@ std::optional<int64_t> ParseGiftTime(const std::string& text) {
     };
     const int month = num(0, 2), day = num(3, 2), year = num(6, 4);
     const int hour = num(11, 2), minute = num(14, 2), second = num(17, 2);
-    if (year < 1 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23 ||
-        minute > 59 || second > 59)
+    if (year < 1 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23 || minute > 59 ||
+        second > 59)
         return std::nullopt;
     return DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
 }
@@ -141,7 +141,8 @@ bool Buy(const std::string& key, int price, bool selectSkin) {
     if (!IsPurchasedItemWithKey(key)) {
         const int balance = GetCoinsCount();
         if (balance < price) return false;
-        Prefs::SetInt(Constants::CoinsCountKey, int(std::clamp<int64_t>(int64_t(balance) - price, INT32_MIN, INT32_MAX)));
+        Prefs::SetInt(Constants::CoinsCountKey,
+                      int(std::clamp<int64_t>(int64_t(balance) - price, INT32_MIN, INT32_MAX)));
         Prefs::SetInt(key, 1);
     }
     if (selectSkin) Prefs::SetString(Constants::LastSelectedSkinKey, key);
@@ -159,24 +160,18 @@ std::string GetLastSelectedSkin() {
     return skin.empty() ? Constants::DefaultSkinKey : skin;
 }
 
-void UpdateLastSelectedSkin(const std::string& skinKey) {
-    StoreString(Constants::LastSelectedSkinKey, skinKey);
-}
+void UpdateLastSelectedSkin(const std::string& skinKey) { StoreString(Constants::LastSelectedSkinKey, skinKey); }
 
 bool GetRandomSkinToggleState() { return Prefs::GetInt(Constants::RandomSkinToggleStateKey) == 1; }
 
-void UpdateRandomSkinState(bool isRandom) {
-    StoreInt(Constants::RandomSkinToggleStateKey, isRandom ? 1 : 0);
-}
+void UpdateRandomSkinState(bool isRandom) { StoreInt(Constants::RandomSkinToggleStateKey, isRandom ? 1 : 0); }
 
 std::string GetLastSelectedMusic() {
     std::string music = Prefs::GetString(Constants::LastSelectedMusicKey);
     return music.empty() ? Constants::DefaultMusicKey : music;
 }
 
-void UpdateLastSelectedMusic(const std::string& musicKey) {
-    StoreString(Constants::LastSelectedMusicKey, musicKey);
-}
+void UpdateLastSelectedMusic(const std::string& musicKey) { StoreString(Constants::LastSelectedMusicKey, musicKey); }
 
 bool IsShowedMessage(const std::string& key) { return Prefs::GetInt(key) > 0; }
 

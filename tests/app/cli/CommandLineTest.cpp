@@ -20,8 +20,8 @@ bool Parse(std::vector<std::string> args, CommandLine& cl, std::string& error) {
 TEST(CommandLine, TakesWhatItDocuments) {
     CommandLine cl;
     std::string error;
-    ASSERT_TRUE(Parse({"--headless", "--frames", "9999999999", "--seed", "18446744073709551615", "--window", "7680x4320",
-                       "--scene", "DriveScene", "--stats"},
+    ASSERT_TRUE(Parse({"--headless", "--frames", "9999999999", "--seed", "18446744073709551615", "--window",
+                       "7680x4320", "--scene", "DriveScene", "--stats"},
                       cl, error))
         << error;
     EXPECT_EQ(cl.run.frames, 9999999999L);
@@ -34,13 +34,25 @@ TEST(CommandLine, TakesWhatItDocuments) {
 // Anything but exactly what the help describes is refused, with a message naming the option.
 TEST(CommandLine, RefusesValuesThatAreNotWhatTheyClaim) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--window", "1280x720junk"}, {"--window", "1280x"},      {"--window", "x720"},
-        {"--window", "16384x16384"},  {"--window", "7681x100"},   {"--window", "63x63"},
-        {"--window", " 1280x720"},    {"--window", "1280x+720"},  {"--window", "99999999999999x5"},
-        {"--frames", "-1"},           {"--frames", "+5"},         {"--frames", " 5"},
-        {"--frames", "5x"},           {"--frames", "99999999999999999999"},
-        {"--seed", "-1"},             {"--seed", "18446744073709551616"},
-        {"--platform", "amiga"},      {"--frames"},               {"--bogus"},
+        {"--window", "1280x720junk"},
+        {"--window", "1280x"},
+        {"--window", "x720"},
+        {"--window", "16384x16384"},
+        {"--window", "7681x100"},
+        {"--window", "63x63"},
+        {"--window", " 1280x720"},
+        {"--window", "1280x+720"},
+        {"--window", "99999999999999x5"},
+        {"--frames", "-1"},
+        {"--frames", "+5"},
+        {"--frames", " 5"},
+        {"--frames", "5x"},
+        {"--frames", "99999999999999999999"},
+        {"--seed", "-1"},
+        {"--seed", "18446744073709551616"},
+        {"--platform", "amiga"},
+        {"--frames"},
+        {"--bogus"},
     };
     for (const auto& args : bad) {
         CommandLine cl;

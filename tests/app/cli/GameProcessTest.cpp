@@ -24,8 +24,8 @@ const std::string kGame = ROVANTA_APP_PATH;
 
 // A run that goes on until it is stopped.
 std::vector<std::string> EndlessDrive(const std::string& dataDir, const std::string& frames = "100000000") {
-    return {kGame,    "--headless", "--scene", "DriveScene", "--autopilot", "--seed",  "7",
-            "--frames", frames,     "--stats", "--data-dir", dataDir};
+    return {kGame, "--headless", "--scene", "DriveScene", "--autopilot", "--seed",
+            "7",   "--frames",   frames,    "--stats",    "--data-dir",  dataDir};
 }
 
 long StatsValue(const std::string& out, const std::string& name) {
@@ -39,7 +39,8 @@ std::optional<long> StoredCoins(const std::string& dataDir) {
     std::optional<long> coins;
     if (sqlite3_open_v2((dataDir + "/prefs.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'CoinsCountKey'", -1, &s, nullptr) == SQLITE_OK &&
+        if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'CoinsCountKey'", -1, &s, nullptr) ==
+                SQLITE_OK &&
             sqlite3_step(s) == SQLITE_ROW)
             coins = sqlite3_column_int64(s, 0);
         sqlite3_finalize(s);
@@ -63,8 +64,9 @@ size_t Count(const std::string& text, const std::string& what) {
 // frame: it saves, prints its figures and exits. A frame count too large to reserve anything for
 // runs like any other.
 TEST(GameProcess, StopSignalsEndARunPolitely) {
-    for (const auto& [sig, frames] : std::vector<std::pair<int, std::string>>{
-             {SIGTERM, "100000000"}, {SIGINT, "100000000"}, {SIGTERM, "9999999999"}}) {
+    for (const auto& [sig, frames] : std::vector<std::pair<int, std::string>>{{SIGTERM, "100000000"},
+                                                                              {SIGINT, "100000000"},
+                                                                              {SIGTERM, "9999999999"}}) {
         SCOPED_TRACE("signal " + std::to_string(sig) + ", frames " + frames);
         test::TempDir dir;
         ChildProcess game(EndlessDrive(dir.path() + "/data", frames));

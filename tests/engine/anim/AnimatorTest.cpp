@@ -169,7 +169,11 @@ TEST_F(AnimatorTest, AlphaAndSpriteFramesReachWhatTheObjectShows) {
          [](GameObject& g) { return g.GetComponent<Image>()->color.a; },
          [](GameObject& g) { return g.GetComponent<Image>()->sprite; }},
         // With a group, the group's opacity fades (and the image still changes frames).
-        {"image under a group", [&](GameObject& g) { g.AddComponent<Image>(a); g.AddComponent<CanvasGroup>(); },
+        {"image under a group",
+         [&](GameObject& g) {
+             g.AddComponent<Image>(a);
+             g.AddComponent<CanvasGroup>();
+         },
          [](GameObject& g) { return g.GetComponent<CanvasGroup>()->alpha; },
          [](GameObject& g) { return g.GetComponent<Image>()->sprite; }},
     };

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -135,7 +135,7 @@ TEST_F(AudioSourceTest, ASourcePlaysItsClipAtItsVolumeUntilTheClipEnds) {
 TEST_F(AudioSourceTest, ALoopingSourcePlaysUntilStoppedAndPausedTimeDoesNotStopIt) {
     AudioSource& s = NewSource("Sounds/SFX/beep");
     s.Play();
-    s.SetLoop(true);  // set in the same frame as Play: counts for this start
+    s.SetLoop(true);        // set in the same frame as Play: counts for this start
     Time::SetTimeScale(0);  // the game is paused; sound runs on real time
     Frames(60);
     EXPECT_TRUE(s.isPlaying());

@@ -11,7 +11,8 @@ namespace rv::test {
 inline void WriteToneWav(const std::string& file, float hz, float seconds, int rate = 44100) {
     const int frames = int(seconds * float(rate));
     std::vector<int16_t> pcm(static_cast<size_t>(frames));
-    for (int i = 0; i < frames; ++i) pcm[size_t(i)] = int16_t(std::lround(12000.0 * std::sin(2.0 * M_PI * hz * i / rate)));
+    for (int i = 0; i < frames; ++i)
+        pcm[size_t(i)] = int16_t(std::lround(12000.0 * std::sin(2.0 * M_PI * hz * i / rate)));
     auto u32 = [](std::ofstream& o, uint32_t v) { o.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [](std::ofstream& o, uint16_t v) { o.write(reinterpret_cast<const char*>(&v), 2); };
     std::ofstream o(file, std::ios::binary);

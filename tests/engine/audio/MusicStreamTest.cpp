@@ -41,7 +41,8 @@ protected:
         AudioClip::ClearCache();
     }
     std::unique_ptr<MusicStream> Open(const char* name) {
-        return MusicStream::Open(root + "/Sounds/Music/" + name, AudioDevice::SampleRate(), AudioDevice::OutputChannels());
+        return MusicStream::Open(root + "/Sounds/Music/" + name, AudioDevice::SampleRate(),
+                                 AudioDevice::OutputChannels());
     }
     test::TempDir dir;
     std::string root;

@@ -56,7 +56,7 @@ TEST_F(ResourcesTest, PathsThatLeaveTheRootOrNameNothingYieldNothingWithOneLine)
         dir.path() + "/secret.txt",  // absolute
         "link.txt",                  // a link inside the root that points out of it
         "Shop Scene/missing",
-        "Shop Scene",                // a folder is not a text
+        "Shop Scene",  // a folder is not a text
         "",
     };
     for (const std::string& path : cases) {

@@ -104,7 +104,8 @@ TEST_F(CoreWorld, SwitchingAPanelCallsItBeforeItsChildrenWithTheWholeTreeSwitche
     row.AddComponent<Probe>("c");
     world->CreateObject("Text", &row).AddComponent<Probe>("g");
     panel.SetActive(true);
-    EXPECT_EQ(calls, (std::vector<std::string>{"p:awake +", "p:enable +", "c:awake", "c:enable", "g:awake", "g:enable"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"p:awake +", "p:enable +", "c:awake", "c:enable", "g:awake", "g:enable"}));
     calls.clear();
     panel.SetActive(false);
     EXPECT_EQ(calls, (std::vector<std::string>{"p:disable -", "c:disable", "g:disable"}));

@@ -266,8 +266,8 @@ namespace {
 TEST_F(PhysicsBodies, PolygonsOfManyCornersAndHollowOnesKeepTheirOutline) {
     // A cup: a hollow outline, whose inner floor is at y = 0.5 and whose walls rise to 2.
     GameObject& cup = world->CreateObject("Cup");
-    cup.AddComponent<PolygonCollider2D>(std::vector<Vec2>{
-        {-2, 0}, {2, 0}, {2, 2}, {1, 2}, {1, 0.5f}, {-1, 0.5f}, {-1, 2}, {-2, 2}});
+    cup.AddComponent<PolygonCollider2D>(
+        std::vector<Vec2>{{-2, 0}, {2, 0}, {2, 2}, {1, 2}, {1, 0.5f}, {-1, 0.5f}, {-1, 2}, {-2, 2}});
     GameObject& ball = world->CreateObject("Ball");
     ball.transform().SetPosition({0, 3, 0});
     ball.AddComponent<Rigidbody2D>();

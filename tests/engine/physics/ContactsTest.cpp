@@ -22,7 +22,13 @@ protected:
 };
 
 // Whatever moves the two, both hear of the overlap once when it begins and once when it ends.
-enum class Mover { kKinematicWrites, kStaticWrites, kStaticUnderScrolledRoad, kFloatingDynamicWrites, kKinematicVelocity };
+enum class Mover {
+    kKinematicWrites,
+    kStaticWrites,
+    kStaticUnderScrolledRoad,
+    kFloatingDynamicWrites,
+    kKinematicVelocity
+};
 struct TriggerCase {
     const char* name;
     Mover mover;
@@ -78,8 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TriggerCase{"kinematic_moved_by_transform_into_kinematic_zone", Mover::kKinematicWrites, true},
                       TriggerCase{"static_collider_moved_by_code_into_static_zone", Mover::kStaticWrites, false},
                       TriggerCase{"static_collider_moved_by_code_into_kinematic_zone", Mover::kStaticWrites, true},
-                      TriggerCase{"static_collider_on_a_scrolled_road_into_static_zone", Mover::kStaticUnderScrolledRoad,
-                                  false},
+                      TriggerCase{"static_collider_on_a_scrolled_road_into_static_zone",
+                                  Mover::kStaticUnderScrolledRoad, false},
                       TriggerCase{"dynamic_moved_by_transform_into_static_zone", Mover::kFloatingDynamicWrites, false},
                       TriggerCase{"kinematic_with_velocity_into_static_zone", Mover::kKinematicVelocity, false}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -92,7 +92,8 @@ TEST_F(PhysicsJoints, ARingOfSprungPointsReportsItsContactsToItsOwner) {
         points.push_back(&p);
     }
     for (int i = 0; i < kPoints; ++i)
-        points[size_t(i)]->AddComponent<SpringJoint2D>(points[size_t((i + 1) % kPoints)]->GetComponent<Rigidbody2D>())
+        points[size_t(i)]
+            ->AddComponent<SpringJoint2D>(points[size_t((i + 1) % kPoints)]->GetComponent<Rigidbody2D>())
             .SetFrequency(4);
     Seconds(3);
     EXPECT_GE(ownerLog.Count("collision-enter", "Ground"), 1);

@@ -124,8 +124,8 @@ TEST_F(SoftBodies, NeverTunnelsOrBlowsUpAtAnySizeGravityOrLongFrame) {
     struct Case {
         float width, gravity, frame;
     };
-    const Case cases[] = {{2.4f, 1.0f, 1 / 60.0f}, {4.8f, 0.7f, 1 / 3.0f}, {6.4f, 0.4f, 1 / 60.0f},
-                          {9.6f, 0.2f, 1 / 3.0f}, {19.2f, 0.2f, 1 / 60.0f}, {2.4f, 1.0f, 1 / 3.0f}};
+    const Case cases[] = {{2.4f, 1.0f, 1 / 60.0f}, {4.8f, 0.7f, 1 / 3.0f},   {6.4f, 0.4f, 1 / 60.0f},
+                          {9.6f, 0.2f, 1 / 3.0f},  {19.2f, 0.2f, 1 / 60.0f}, {2.4f, 1.0f, 1 / 3.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "width " << c.width << ", gravity " << c.gravity << ", frame " << c.frame);
         slab.transform().SetPosition({20, 0, 0});

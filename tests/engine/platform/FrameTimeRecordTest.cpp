@@ -45,8 +45,8 @@ TEST(FrameTimeRecord, EmptyOddAndHugeFramesStayInRange) {
     FrameTimeRecord r;
     EXPECT_EQ(r.Percentile(0.5), 0);
     EXPECT_EQ(r.Max(), 0);
-    r.Add(-5);                 // a clock that stepped back
-    r.Add(1e12f);              // a suspend of eleven days
+    r.Add(-5);     // a clock that stepped back
+    r.Add(1e12f);  // a suspend of eleven days
     r.Add(float(FrameTimeRecord::kExactUs));
     EXPECT_EQ(r.Count(), 3u);
     EXPECT_EQ(r.Percentile(0), 0);

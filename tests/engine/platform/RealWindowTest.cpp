@@ -107,8 +107,8 @@ protected:
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
         const std::string geometry = std::to_string(kDisplayWidth) + "x" + std::to_string(kDisplayHeight) + "x24";
-        xvfbPid = Spawn({xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", geometry, "-nolisten", "tcp"},
-                        {}, {}, &actions);
+        xvfbPid = Spawn({xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", geometry, "-nolisten", "tcp"}, {},
+                        {}, &actions);
         posix_spawn_file_actions_destroy(&actions);
         ::close(fds[1]);
         ASSERT_GT(xvfbPid, 0);
@@ -147,7 +147,8 @@ TexturePtr RealWindowTest::Play(const std::vector<std::string>& actions) {
     if (game <= 0) return nullptr;
     // xdotool's --sync waits until the window exists; timeout keeps a broken start from hanging.
     const std::string timeoutProg = FindProgram("timeout");
-    std::vector<std::string> cmd = {timeoutProg, "10", xdotool, "search", "--sync", "--onlyvisible", "--name", "^Rovanta$"};
+    std::vector<std::string> cmd = {timeoutProg,     "10",     xdotool,    "search", "--sync",
+                                    "--onlyvisible", "--name", "^Rovanta$"};
     cmd.insert(cmd.end(), actions.begin(), actions.end());
     EXPECT_EQ(RunProgram(cmd, {"DISPLAY=" + display}, 15), 0) << "xdotool could not reach the window";
     const int rc = WaitFor(game, 30);

@@ -71,9 +71,9 @@ TEST_F(WindowBackendTest, KeysMouseFingersAndPads) {
     const struct {
         SDL_Scancode sc;
         rv::Key key;
-    } keys[] = {{SDL_SCANCODE_UP, Key::Up},       {SDL_SCANCODE_DOWN, Key::Down},     {SDL_SCANCODE_W, Key::W},
-                {SDL_SCANCODE_S, Key::S},         {SDL_SCANCODE_SPACE, Key::Space},   {SDL_SCANCODE_ESCAPE, Key::Escape},
-                {SDL_SCANCODE_AC_BACK, Key::Back}, {SDL_SCANCODE_LEFT, Key::Left},    {SDL_SCANCODE_RIGHT, Key::Right}};
+    } keys[] = {{SDL_SCANCODE_UP, Key::Up},        {SDL_SCANCODE_DOWN, Key::Down},   {SDL_SCANCODE_W, Key::W},
+                {SDL_SCANCODE_S, Key::S},          {SDL_SCANCODE_SPACE, Key::Space}, {SDL_SCANCODE_ESCAPE, Key::Escape},
+                {SDL_SCANCODE_AC_BACK, Key::Back}, {SDL_SCANCODE_LEFT, Key::Left},   {SDL_SCANCODE_RIGHT, Key::Right}};
     for (const auto& k : keys) {
         Push(Key(SDL_KEYDOWN, k.sc));
         ASSERT_TRUE(Poll());

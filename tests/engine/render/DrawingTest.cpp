@@ -114,7 +114,8 @@ TEST_F(DrawingTest, FlipAndRotationTurnThePicture) {
             p[3] = 255;
         }
     GameObject& go = world->CreateObject("halves");
-    auto& sr = go.AddComponent<SpriteRenderer>(Sprite::Create(Texture::FromPixels(20, 10, px.data()), {}, {0.5f, 0.5f}, 10));
+    auto& sr = go.AddComponent<SpriteRenderer>(
+        Sprite::Create(Texture::FromPixels(20, 10, px.data()), {}, {0.5f, 0.5f}, 10));
     const Color red = Color::Hex(0xFF0000), green = Color::Hex(0x00FF00);
     Draw();
     EXPECT_TRUE(Near(At({-0.5f, 0}), red));
@@ -223,8 +224,8 @@ TEST_F(DrawingTest, TurnedSpritesAndMeshesKeepToTheClipAndTheTarget) {
     RemoveDrawPass(pass);
     EXPECT_TRUE(Near(renderer->PixelAt(120, 65), Color::Hex(0xFF0000)));
     EXPECT_TRUE(Near(renderer->PixelAt(220, 65), Color(0, 0, 0))) << "red texture times blue vertices";
-    for (Vec2 p : {Vec2{99, 65}, Vec2{141, 65}, Vec2{120, 49}, Vec2{120, 81}, Vec2{199, 65}, Vec2{241, 65},
-                   Vec2{0, 0}, Vec2{319, 179}})
+    for (Vec2 p : {Vec2{99, 65}, Vec2{141, 65}, Vec2{120, 49}, Vec2{120, 81}, Vec2{199, 65}, Vec2{241, 65}, Vec2{0, 0},
+                   Vec2{319, 179}})
         EXPECT_TRUE(Near(renderer->PixelAt(int(p.x), int(p.y)), kSky)) << p.x << "," << p.y;
 }
 
@@ -235,7 +236,7 @@ TEST_F(DrawingTest, TheCurrentRendererIsAlwaysOneThatLives) {
     TexturePtr tex = Texture::Solid(4, 4, kRed);
     const Vec2 quad[4] = {{0, 0}, {8, 0}, {8, 8}, {0, 8}};
     second->DrawQuad(tex.get(), {}, quad, Color::White());  // its GPU copy now lives on the second
-    renderer.reset();  // the older one goes first
+    renderer.reset();                                       // the older one goes first
     EXPECT_EQ(Renderer::Current(), second.get());
     second.reset();
     EXPECT_EQ(Renderer::Current(), nullptr);

@@ -26,7 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 // Root reads and writes files whatever their mode. For the life of this object the file system sees
 // this thread as an ordinary user instead, owning the folder, so a read-only mode means what it
 // means for a player.
@@ -282,7 +281,9 @@ TEST_F(Store, ADamagedFileIsMovedAsideAndTheStoreStartsAfresh) {
         {"another program's database",
          [](const std::string& f) { RawSql(f, "CREATE TABLE notes (body TEXT); INSERT INTO notes VALUES ('hi');"); }},
         {"preference table of another layout",
-         [](const std::string& f) { RawSql(f, "CREATE TABLE prefs (name TEXT, n INTEGER); PRAGMA user_version = 1;"); }},
+         [](const std::string& f) {
+             RawSql(f, "CREATE TABLE prefs (name TEXT, n INTEGER); PRAGMA user_version = 1;");
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -397,7 +398,9 @@ TEST_F(Store, AnIntactStoreThatCannotBeWrittenIsKeptAndPlayedFromACopy) {
              return std::shared_ptr<void>(user, nullptr);
          }},
         {"no room on the disk",
-         [](const std::string&, const std::string&) { return std::shared_ptr<void>(std::make_shared<NoRoomOnDisk>()); }},
+         [](const std::string&, const std::string&) {
+             return std::shared_ptr<void>(std::make_shared<NoRoomOnDisk>());
+         }},
         {"held by another program",
          [](const std::string&, const std::string& f) {
              return std::shared_ptr<void>(std::make_shared<OtherWriter>(f, /*exclusive=*/true));
@@ -513,8 +516,9 @@ TEST_F(Store, StoredNumbersBeyondTheRangeAreHeldAtItsEnds) {
         s.SetInt("seed", 0);
         ASSERT_TRUE(s.Save());
     }
-    RawSql(path, "INSERT INTO prefs VALUES ('huge', 9000000000000000000), ('above', 2147483648), "
-                 "('below', -2147483649), ('real', 9e18), ('fraction', 41.9), ('max', 2147483647);");
+    RawSql(path,
+           "INSERT INTO prefs VALUES ('huge', 9000000000000000000), ('above', 2147483648), "
+           "('below', -2147483649), ('real', 9e18), ('fraction', 41.9), ('max', 2147483647);");
     log::ResetProblemCount();
     PrefsStore s;
     ASSERT_TRUE(s.Open(path));

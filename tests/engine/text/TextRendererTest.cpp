@@ -14,7 +14,9 @@ namespace {
 using S = TextScript;
 
 // Where a thing of `size` starts in `space` for an alignment: 0 start, 1 centre, 2 end.
-int AlignOffsetForTest(int mode, int space, int size) { return mode == 0 ? 0 : mode == 1 ? (space - size) / 2 : space - size; }
+int AlignOffsetForTest(int mode, int space, int size) {
+    return mode == 0 ? 0 : mode == 1 ? (space - size) / 2 : space - size;
+}
 
 class TextRendererTest : public ::testing::Test {
 protected:
@@ -65,8 +67,8 @@ TEST_F(TextRendererTest, EachLanguageOfTheMenuDrawsInkWithAFontThatHasItsLetters
     struct Case {
         const char* text;
         S script;
-    } cases[] = {{"العربية", S::Arabic},   {"English", S::Latin},       {"Français", S::Latin},
-                 {"हिन्दी", S::Devanagari}, {"Pусский", S::Cyrillic},    {"Українська", S::Cyrillic},
+    } cases[] = {{"العربية", S::Arabic},   {"English", S::Latin},    {"Français", S::Latin},
+                 {"हिन्दी", S::Devanagari}, {"Pусский", S::Cyrillic}, {"Українська", S::Cyrillic},
                  {"中文", S::Han}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -119,7 +121,8 @@ TEST_F(TextRendererTest, ArabicInReadingOrderIsJoinedAndLaidRightToLeft) {
 
     int joined = renderer.Layout("العربية", Style(40), 0, 0).width;
     int letters = 0;
-    for (const char* letter : {"ا", "ل", "ع", "ر", "ب", "ي", "ة"}) letters += renderer.MeasureRun(letter, S::Arabic, 40);
+    for (const char* letter : {"ا", "ل", "ع", "ر", "ب", "ي", "ة"})
+        letters += renderer.MeasureRun(letter, S::Arabic, 40);
     EXPECT_LT(joined, letters * 9 / 10);
 
     // The lam-alef pair becomes one ligature glyph, and no filler character is left behind.

@@ -19,9 +19,14 @@ TEST(TextScriptTest, EachSampleIsOneRunOfItsScript) {
         const char* text;
         S script;
     } cases[] = {
-        {"English", S::Latin},       {"Français", S::Latin},    {"Русский", S::Cyrillic},
-        {"Українська", S::Cyrillic}, {"العربية", S::Arabic},    {"हिन्दी", S::Devanagari},
-        {"中文", S::Han},            {"ﺔﻴﺑﺮﻌﻟﺍ", S::Arabic},   // presentation forms of the shaped tables
+        {"English", S::Latin},
+        {"Français", S::Latin},
+        {"Русский", S::Cyrillic},
+        {"Українська", S::Cyrillic},
+        {"العربية", S::Arabic},
+        {"हिन्दी", S::Devanagari},
+        {"中文", S::Han},
+        {"ﺔﻴﺑﺮﻌﻟﺍ", S::Arabic},  // presentation forms of the shaped tables
         {"「你好，世界！」", S::Han},
     };
     for (const Case& c : cases) {
@@ -60,7 +65,14 @@ TEST(TextScriptTest, DigitsSpacesAndPunctuationJoinTheRunAroundThem) {
 }
 
 TEST(TextScriptTest, MalformedUtf8ReadsAsReplacementAndNeverOverruns) {
-    const std::string bad[] = {"\xC3", "\xE4\xB8", "\xF0\x9F\x98", "\xFF", "\xC0\x80", "a\x80" "b", "\xED\xA0\x80"};
+    const std::string bad[] = {"\xC3",
+                               "\xE4\xB8",
+                               "\xF0\x9F\x98",
+                               "\xFF",
+                               "\xC0\x80",
+                               "a\x80"
+                               "b",
+                               "\xED\xA0\x80"};
     for (const std::string& s : bad) {
         size_t pos = 0;
         int count = 0;
@@ -83,8 +95,8 @@ TEST(TextScriptTest, MalformedUtf8ReadsAsReplacementAndNeverOverruns) {
 TEST(TextScriptTest, WellFormedUtf8IsToldFromBytesThatAreNot) {
     for (const char* good : {"", "Pause", "Україна", "中文", "العربية", "\xF0\x9F\x8E\x89", "\xF4\x8F\xBF\xBF"})
         EXPECT_TRUE(text::IsValidUtf8(good)) << good;
-    for (const char* bad : {"\xff", "\x80", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "ab\xE4\xB8",
-                            "\xC3"})
+    for (const char* bad :
+         {"\xff", "\x80", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "ab\xE4\xB8", "\xC3"})
         EXPECT_FALSE(text::IsValidUtf8(bad)) << bad;
 }
 

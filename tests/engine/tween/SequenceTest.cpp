@@ -170,7 +170,8 @@ TEST_F(TweenSequence, KeptSequenceRestartsAfterCompleting) {
     float alpha = 0;
     int completed = 0;
     Sequence s = tween::NewSequence();
-    s.Append(tween::ObjectFloat(go, [&] { return alpha; }, [&](float a) { alpha = a; }, 1, 0.5f))
+    s.Append(tween::ObjectFloat(
+                 go, [&] { return alpha; }, [&](float a) { alpha = a; }, 1, 0.5f))
         .Append(tween::Scale(go, 2, 0.5f))
         .SetAutoKill(false)
         .OnComplete([&] { ++completed; });

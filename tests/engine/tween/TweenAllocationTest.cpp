@@ -52,14 +52,17 @@ TEST_F(TweenAllocation, RunningTweensAllocateNothingPerFrame) {
     if (!ROVANTA_COUNTS_ALLOCATIONS) GTEST_SKIP() << "the sanitizer's allocator is not counted";
     const long atStart = gNews.load();
     std::vector<GameObject*> objs;
-    for (int i = 0; i < 40; ++i) objs.push_back(&world->CreateObject("pickup", i % 2 && !objs.empty() ? objs.back() : nullptr));
+    for (int i = 0; i < 40; ++i)
+        objs.push_back(&world->CreateObject("pickup", i % 2 && !objs.empty() ? objs.back() : nullptr));
     static float alphas[40];
     int calls = 0;
     for (int i = 0; i < 40; ++i) {
         GameObject& go = *objs[size_t(i)];
         tween::MoveY(go, 1, 0.3f).SetLoops(-1, LoopType::Yoyo);
         tween::LocalRotate(go, 90, 0.2f).SetRelative().SetLoops(-1, LoopType::Incremental);
-        tween::ObjectFloat(go, [i] { return alphas[i]; }, [i](float a) { alphas[i] = a; }, 0, 0.25f).SetLoops(-1);
+        tween::ObjectFloat(
+            go, [i] { return alphas[i]; }, [i](float a) { alphas[i] = a; }, 0, 0.25f)
+            .SetLoops(-1);
     }
     tween::ShakePosition(*objs[3], 0.5f, {0.3f, 0.3f, 0}).SetLoops(-1);
     tween::NewSequence()

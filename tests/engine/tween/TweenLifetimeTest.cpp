@@ -41,7 +41,7 @@ TEST_P(TweenTargetDestroyed, StopsWithoutTouchingIt) {
     EXPECT_EQ(writes, writesAtRemoval);
     EXPECT_FALSE(fade.IsActive());
     EXPECT_EQ(completed, 0);
-    EXPECT_EQ(killed, 0);   // no callback that could reach the dead object
+    EXPECT_EQ(killed, 0);    // no callback that could reach the dead object
     EXPECT_EQ(seqCalls, 0);  // a sequence with a dead target stops as a whole
     EXPECT_EQ(tween::ActiveCount(), 0);
 }
@@ -77,10 +77,13 @@ TEST_F(TweenLifetime, PersistentAndTargetlessTweensGoOnAcrossASceneLoad) {
     tween::Float(1, 0, 1, [&](float v) { volume = v; }).OnComplete([&] { ++volumeDone; });  // the music fade
     Tween pan = tween::MoveX(*music, 5, 1);
     GameObject* coin = sceneCoin;
-    tween::ObjectFloat(*coin, [] { return 0.0f; }, [coin, &coinWrites](float v) {
-        ++coinWrites;
-        coin->transform().SetLocalPosition({v, 0, 0});
-    }, 1, 1);
+    tween::ObjectFloat(
+        *coin, [] { return 0.0f; },
+        [coin, &coinWrites](float v) {
+            ++coinWrites;
+            coin->transform().SetLocalPosition({v, 0, 0});
+        },
+        1, 1);
     Run(0.25f);
     world->LoadScene("DriveScene");  // switches at the end of the next frame
     Run(test::TweenTest::kStep);

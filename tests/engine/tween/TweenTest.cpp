@@ -14,11 +14,11 @@ namespace {
 using test::TweenTest;
 
 constexpr Ease kAllEases[] = {
-    Ease::Linear,    Ease::InSine,    Ease::OutSine,    Ease::InOutSine,    Ease::InQuad,     Ease::OutQuad,
-    Ease::InOutQuad, Ease::InCubic,   Ease::OutCubic,   Ease::InOutCubic,   Ease::InQuart,    Ease::OutQuart,
-    Ease::InOutQuart, Ease::InExpo,   Ease::OutExpo,    Ease::InOutExpo,    Ease::InBack,     Ease::OutBack,
-    Ease::InOutBack, Ease::InElastic, Ease::OutElastic, Ease::InOutElastic, Ease::InBounce,   Ease::OutBounce,
-    Ease::InOutBounce,
+    Ease::Linear,     Ease::InSine,       Ease::OutSine,    Ease::InOutSine, Ease::InQuad,
+    Ease::OutQuad,    Ease::InOutQuad,    Ease::InCubic,    Ease::OutCubic,  Ease::InOutCubic,
+    Ease::InQuart,    Ease::OutQuart,     Ease::InOutQuart, Ease::InExpo,    Ease::OutExpo,
+    Ease::InOutExpo,  Ease::InBack,       Ease::OutBack,    Ease::InOutBack, Ease::InElastic,
+    Ease::OutElastic, Ease::InOutElastic, Ease::InBounce,   Ease::OutBounce, Ease::InOutBounce,
 };
 
 TEST(TweenEase, EveryCurveStartsAtZeroAndEndsAtOne) {
@@ -40,11 +40,11 @@ TEST(TweenEase, KnownValues) {
         Ease ease;
         float t, value;
     } cases[] = {
-        {Ease::Linear, 0.3f, 0.3f},      {Ease::InQuad, 0.5f, 0.25f},       {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::Linear, 0.3f, 0.3f},       {Ease::InQuad, 0.5f, 0.25f},      {Ease::OutQuad, 0.5f, 0.75f},
         {Ease::InOutQuad, 0.25f, 0.125f}, {Ease::InOutQuad, 0.75f, 0.875f}, {Ease::InCubic, 0.5f, 0.125f},
-        {Ease::OutCubic, 0.5f, 0.875f},  {Ease::InOutCubic, 0.5f, 0.5f},    {Ease::InQuart, 0.5f, 0.0625f},
-        {Ease::OutSine, 1.0f / 3, 0.5f}, {Ease::InOutSine, 0.5f, 0.5f},     {Ease::OutBounce, 1 / 2.75f, 1.0f},
-        {Ease::InOutExpo, 0.5f, 0.5f},   {Ease::InOutBack, 0.5f, 0.5f},
+        {Ease::OutCubic, 0.5f, 0.875f},   {Ease::InOutCubic, 0.5f, 0.5f},   {Ease::InQuart, 0.5f, 0.0625f},
+        {Ease::OutSine, 1.0f / 3, 0.5f},  {Ease::InOutSine, 0.5f, 0.5f},    {Ease::OutBounce, 1 / 2.75f, 1.0f},
+        {Ease::InOutExpo, 0.5f, 0.5f},    {Ease::InOutBack, 0.5f, 0.5f},
     };
     for (const Case& c : cases) EXPECT_NEAR(EaseValue(c.ease, c.t), c.value, 1e-5f) << int(c.ease) << " at " << c.t;
     // The easy families never turn back; Back overshoots past the end and dips before the start.
@@ -82,7 +82,7 @@ TEST_F(TweenTest, StartValueIsTakenWhenTheTweenFirstRunsAfterItsDelay) {
     EXPECT_EQ(started, 1);
     Run(0.5f);
     EXPECT_FLOAT_EQ(go.transform().localPosition().x, 7.0f);  // halfway from 4 to 10
-    EXPECT_EQ(go.transform().localPosition().y, 1.0f);       // the other axis kept
+    EXPECT_EQ(go.transform().localPosition().y, 1.0f);        // the other axis kept
 }
 
 TEST_F(TweenTest, RelativeEndsAnOffsetFromTheStart) {
@@ -198,9 +198,7 @@ TEST_F(TweenTest, RotateTakesTheShortWayUnlessRelative) {
 TEST_F(TweenTest, KillStopsWhereItStandsWithoutCompleting) {
     GameObject& go = world->CreateObject("banner");
     int completed = 0, killed = 0;
-    Tween t = tween::MoveX(go, 10, 1).SetEase(Ease::Linear).OnComplete([&] { ++completed; }).OnKill([&] {
-        ++killed;
-    });
+    Tween t = tween::MoveX(go, 10, 1).SetEase(Ease::Linear).OnComplete([&] { ++completed; }).OnKill([&] { ++killed; });
     Run(0.5f);
     t.Kill();
     EXPECT_FALSE(t.IsActive());
@@ -239,8 +237,9 @@ TEST_F(TweenTest, OldHandleNeverReachesTheTweenThatReusesItsSlot) {
 TEST_F(TweenTest, PausePlayCompleteAndGoto) {
     float v = 0;
     int completed = 0;
-    Tween t = tween::Float(0, 8, 1, [&](float x) { v = x; }).SetEase(Ease::Linear).SetAutoKill(false).OnComplete(
-        [&] { ++completed; });
+    Tween t = tween::Float(0, 8, 1, [&](float x) { v = x; }).SetEase(Ease::Linear).SetAutoKill(false).OnComplete([&] {
+        ++completed;
+    });
     Run(0.25f);
     t.Pause();
     EXPECT_FALSE(t.IsPlaying());
@@ -261,7 +260,9 @@ TEST_F(TweenTest, PausePlayCompleteAndGoto) {
 
 TEST_F(TweenTest, CustomCurveAndColourAndVectors) {
     Color c = Color::White();
-    tween::To([&] { return c; }, [&](Color x) { c = x; }, Color(0, 0, 0, 0), 1).SetEase([](float t) { return t * t * t; });
+    tween::To([&] { return c; }, [&](Color x) { c = x; }, Color(0, 0, 0, 0), 1).SetEase([](float t) {
+        return t * t * t;
+    });
     Vec2 v2{};
     tween::To([&] { return v2; }, [&](Vec2 x) { v2 = x; }, Vec2(2, 4), 1).SetEase(Ease::Linear);
     Run(0.5f);
@@ -299,7 +300,7 @@ TEST_F(TweenShake, ShakesWithinItsStrengthAndReturnsToItsStart) {
         if (i < 16) maxEarly = std::max(maxEarly, d.Length());
         if (i >= 48 && i < 63) maxLate = std::max(maxLate, d.Length());
     }
-    EXPECT_GT(maxEarly, 0.3f);          // it does shake
+    EXPECT_GT(maxEarly, 0.3f);            // it does shake
     EXPECT_LT(maxLate, maxEarly * 0.5f);  // and dies down towards the end
     EXPECT_EQ(path.back(), Vec3(3, 4, -10));
     EXPECT_EQ(tween::ActiveCount(), 0);
@@ -335,8 +336,8 @@ TEST_F(TweenShake, RotationShakeAndPunchSettleBack) {
         minScale = std::min(minScale, go.transform().localScale().x);
     }
     EXPECT_GT(maxScale, 2.3f);
-    EXPECT_LT(minScale, 2.0f);   // back past the start by the elasticity
-    EXPECT_GT(minScale, 1.7f);   // but only half as far
+    EXPECT_LT(minScale, 2.0f);  // back past the start by the elasticity
+    EXPECT_GT(minScale, 1.7f);  // but only half as far
     EXPECT_FLOAT_EQ(go.transform().localRotation(), 30);
     EXPECT_EQ(go.transform().localScale(), Vec3(2, 2, 1));
 }

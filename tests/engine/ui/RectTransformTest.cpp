@@ -19,11 +19,11 @@ TEST(CanvasScaler, ScaleFactorBlendsWidthAndHeightMatching) {
         float w, h, match, factor;
     };
     const Case cases[] = {
-        {1920, 1080, 0.5f, 1},       // the layout's own size
-        {3840, 2160, 0.5f, 2},       // twice as large either way
-        {1280, 720, 0.5f, 2.0f / 3}, // the default window
-        {2400, 1080, 1, 1},          // a wide phone matched on height keeps the layout's height
-        {2400, 1080, 0, 1.25f},      // matched on width it keeps the width
+        {1920, 1080, 0.5f, 1},          // the layout's own size
+        {3840, 2160, 0.5f, 2},          // twice as large either way
+        {1280, 720, 0.5f, 2.0f / 3},    // the default window
+        {2400, 1080, 1, 1},             // a wide phone matched on height keeps the layout's height
+        {2400, 1080, 0, 1.25f},         // matched on width it keeps the width
         {2400, 1080, 0.5f, 1.118034f},  // half way, geometrically: sqrt(1.25)
     };
     for (const Case& c : cases)

@@ -16,10 +16,14 @@ protected:
         UiTest::SetUp();
         canvas = &UiFactory::Canvas(*world, "Canvas");
         group = &canvas->AddComponent<ToggleGroup>();
-        facts = &UiFactory::ToggleWithImages(*canvas, "Facts", nullptr, nullptr, {0.5f, 0.5f}, {-200, 0}, {200, 100}, group);
-        skins = &UiFactory::ToggleWithImages(*canvas, "Skins", nullptr, nullptr, {0.5f, 0.5f}, {200, 0}, {200, 100}, group);
-        facts->onValueChanged.AddListener([this](bool on) { log.push_back(std::string("facts:") + (on ? "on" : "off")); });
-        skins->onValueChanged.AddListener([this](bool on) { log.push_back(std::string("skins:") + (on ? "on" : "off")); });
+        facts = &UiFactory::ToggleWithImages(*canvas, "Facts", nullptr, nullptr, {0.5f, 0.5f}, {-200, 0}, {200, 100},
+                                             group);
+        skins = &UiFactory::ToggleWithImages(*canvas, "Skins", nullptr, nullptr, {0.5f, 0.5f}, {200, 0}, {200, 100},
+                                             group);
+        facts->onValueChanged.AddListener(
+            [this](bool on) { log.push_back(std::string("facts:") + (on ? "on" : "off")); });
+        skins->onValueChanged.AddListener(
+            [this](bool on) { log.push_back(std::string("skins:") + (on ? "on" : "off")); });
     }
     const Vec2 kFacts{760, 540}, kSkins{1160, 540};
     GameObject* canvas = nullptr;

@@ -29,9 +29,15 @@ protected:
         if (feed) feed();
         world->Step(1.0f / 60.0f);
     }
-    void Down(Vec2 p, int finger = 0) { Frame([&] { Input::FingerDown(finger, p); }); }
-    void MoveTo(Vec2 p, int finger = 0) { Frame([&] { Input::FingerMove(finger, p); }); }
-    void Up(Vec2 p, int finger = 0) { Frame([&] { Input::FingerUp(finger, p); }); }
+    void Down(Vec2 p, int finger = 0) {
+        Frame([&] { Input::FingerDown(finger, p); });
+    }
+    void MoveTo(Vec2 p, int finger = 0) {
+        Frame([&] { Input::FingerMove(finger, p); });
+    }
+    void Up(Vec2 p, int finger = 0) {
+        Frame([&] { Input::FingerUp(finger, p); });
+    }
     void Tap(Vec2 p) {
         Down(p);
         Up(p);

@@ -36,7 +36,7 @@ protected:
 
 struct Expected {
     const char* path;
-    float w, h;          // world units
+    float w, h;            // world units
     float pivotX, pivotY;  // 0..1 from the lower-left corner
 };
 
@@ -91,9 +91,9 @@ const std::vector<Expected> kDriveSprites = {
 
 // The hopper's parts; the body's size sets the jump height, so it must hold exactly.
 const std::vector<Expected> kSkinParts = {
-    {"body", 1.5f, 0.8f, kMid, kMid},         {"hopperDive", 1.5f, 0.8f, kMid, kMid},
-    {"wheel", 0.42f, 0.42f, kMid, kMid},      {"people", 0.7f, 0.5f, kMid, kBottom},
-    {"life belt", 0.36f, 0.36f, kMid, kMid},  {"bag", 0.45f, 0.35f, kMid, kBottom},
+    {"body", 1.5f, 0.8f, kMid, kMid},        {"hopperDive", 1.5f, 0.8f, kMid, kMid},
+    {"wheel", 0.42f, 0.42f, kMid, kMid},     {"people", 0.7f, 0.5f, kMid, kBottom},
+    {"life belt", 0.36f, 0.36f, kMid, kMid}, {"bag", 0.45f, 0.35f, kMid, kBottom},
 };
 
 void ExpectSprite(const rv::SpritePtr& s, const Expected& e, const std::string& path) {
@@ -175,8 +175,7 @@ TEST_F(DriveArt, EachSkinWearsItsOwnColours) {
         // the side stripe and a porthole.
         ExpectColour(At(body, 120, 30, 150, 80), c[0], skin.key + " flank");
         ExpectColour(At(body, 70, 64, 150, 80),
-                     {int(c[0].r * 0.8 + 0.5), int(c[0].g * 0.8 + 0.5), int(c[0].b * 0.8 + 0.5)},
-                     skin.key + " keel");
+                     {int(c[0].r * 0.8 + 0.5), int(c[0].g * 0.8 + 0.5), int(c[0].b * 0.8 + 0.5)}, skin.key + " keel");
         ExpectColour(At(body, 86, 40.5f, 150, 80), c[1], skin.key + " stripe");
         ExpectColour(At(body, 77.5f, 28.5f, 150, 80), c[2], skin.key + " porthole");
         // The people keep their own colours whatever the skin: the driver's coral shirt.

@@ -99,10 +99,10 @@ double Peak(const Pcm& p) {
 
 TEST_F(GameSoundsTest, EveryEffectIsShortCleanAndGentle) {
     // The loudest volume its callers play each at, where below full: quiet callers get louder files.
-    const std::map<std::string_view, float> softer = {
-        {SoundNames::kButtonTap4, 0.2f}, {SoundNames::kGatherCoin, 0.1f}, {SoundNames::kPlusOne, 0.05f},
-        {SoundNames::kHopperJump, 0.1f}, {SoundNames::kPowerUp, 0.2f},    {SoundNames::kPowerUp2, 0.2f},
-        {SoundNames::kArrowTick, 0.5f}};
+    const std::map<std::string_view, float> softer = {{SoundNames::kButtonTap4, 0.2f}, {SoundNames::kGatherCoin, 0.1f},
+                                                      {SoundNames::kPlusOne, 0.05f},   {SoundNames::kHopperJump, 0.1f},
+                                                      {SoundNames::kPowerUp, 0.2f},    {SoundNames::kPowerUp2, 0.2f},
+                                                      {SoundNames::kArrowTick, 0.5f}};
     for (const char* name : SoundNames::kAll) {
         const auto quiet = softer.find(name);
         const float volume = quiet == softer.end() ? 1.0f : quiet->second;

@@ -203,9 +203,9 @@ TEST_F(MusicBoxTest, UnmutingDuringTheMuteFadeIsNotUndoneWhenThatFadeWouldHaveEn
 TEST_F(MusicBoxTest, EffectsTakeTheFirstIdleSourceAndAFullPoolRestartsTheFirst) {
     world->LoadSceneNow("AudioScene");
     Seconds(1.0f);
-    MusicBox::PlaySound("successUnlock", 0, 1);   // 1.1 s
-    MusicBox::PlaySound("hopperCrash", 0, 1);     // 0.8 s
-    MusicBox::PlaySound("buttonTap2", 0.5f, 1);   // 0.06 s
+    MusicBox::PlaySound("successUnlock", 0, 1);  // 1.1 s
+    MusicBox::PlaySound("hopperCrash", 0, 1);    // 0.8 s
+    MusicBox::PlaySound("buttonTap2", 0.5f, 1);  // 0.06 s
     Seconds(0.1f);
     EXPECT_FALSE(Pool(2).isPlaying());
     MusicBox::PlaySound("powerUp", -0.5f, 0.2f);  // the third is idle again
@@ -242,8 +242,8 @@ TEST_F(MusicBoxTest, TheCrashMufflesTheMusicWhateverThePitchFlag) {
         bool pitch, lowPass;
         float cutoff;
     };
-    for (const Case& c : {Case{false, true, 1000}, Case{true, true, 1000}, Case{false, false, 22000},
-                          Case{true, false, 22000}}) {
+    for (const Case& c :
+         {Case{false, true, 1000}, Case{true, true, 1000}, Case{false, false, 22000}, Case{true, false, 22000}}) {
         MusicBox::DoLowPassEffect(c.pitch, c.lowPass);
         EXPECT_FLOAT_EQ(MusicBox::musicLowPassFilter->cutoffFrequency(), c.cutoff) << c.pitch << c.lowPass;
     }
@@ -293,7 +293,7 @@ TEST_F(MusicBoxTest, MusicAndEffectsPlayThroughTheMixerWithTheirClipsVolumesAndF
     Seconds(1.0f);
     MusicBox::PlayMusic(Constants::FerryMusicKey, true);
     ASSERT_TRUE(rv::AudioDevice::IsOpen());  // opened by the first clip loaded
-    Seconds(0.5f);  // faded out; the new clip starts at the end of this frame
+    Seconds(0.5f);                           // faded out; the new clip starts at the end of this frame
     Frames(1);
     const int musicChannel = Music().mixerChannel();
     ASSERT_GE(musicChannel, 0);

@@ -96,13 +96,12 @@ TEST_F(Catalogue, FieldsAreTakenAsTheyStandAndPricesMayCarrySignAndSpaces) {
 
 TEST_F(Catalogue, ABadLineIsSkippedWithOneLogLine) {
     const std::vector<std::string> badLines = {
-        "short_key|50",           // too few fields
-        "word_key|cheap|Word",    // not a number
-        "mixed_key|12x|Mixed",    // trailing letters
-        "empty_key||Empty",       // no price at all
-        "huge_key|99999999999|H", // beyond 32 bits
-        "signs_key|+-5|Signs",
-        "spaced_key|1 2|Spaced",
+        "short_key|50",            // too few fields
+        "word_key|cheap|Word",     // not a number
+        "mixed_key|12x|Mixed",     // trailing letters
+        "empty_key||Empty",        // no price at all
+        "huge_key|99999999999|H",  // beyond 32 bits
+        "signs_key|+-5|Signs",    "spaced_key|1 2|Spaced",
     };
     std::string facts = "first_key|50|First";
     for (const std::string& line : badLines) facts += "\n" + line;
@@ -215,8 +214,7 @@ TEST_F(Catalogue, TheBadgeShowsWhenALockedItemIsAffordable) {
         {"skin when no fact qualifies", "default_skin_key|0|C\ns_key|40|S", "f_key|51|F", "", 50, true},
         {"a later fact", "default_skin_key|0|C", "f_key|900|F\ng_key|10|G", "", 50, true},
         {"the owned default skin never counts", "default_skin_key|0|C", "f_key|51|F", "", 50, false},
-        {"music never counts", "default_skin_key|0|C", "f_key|51|F", "default_music_key|0|M|A\nm_key|1|M|A", 50,
-         false},
+        {"music never counts", "default_skin_key|0|C", "f_key|51|F", "default_music_key|0|M|A\nm_key|1|M|A", 50, false},
         {"no coins", "default_skin_key|0|C\ns_key|1|S", "f_key|1|F", "", 0, false},
     };
     for (const Case& c : cases) {
@@ -278,12 +276,22 @@ TEST_F(PackagedCatalogue, ListsSkinsFactsAndMusicWithSensiblePrices) {
 TEST_F(PackagedCatalogue, ItemKeysAreTextKeysThatClashWithNothing) {
     // Item keys share the store's key space with the fixed keys, and the tables' with the screens' keys.
     std::set<std::string> taken = {
-        Constants::CoinsCountKey, Constants::DriveBestScoreKey, Constants::FerryBestScoreKey,
-        Constants::PreviousSceneKey, Constants::LastSelectedSkinKey, Constants::LastSelectedMusicKey,
-        Constants::LastSelectedLanguageKey, Constants::RandomSkinToggleStateKey, Constants::NextGiftTimeIntervalKey,
-        Constants::IsMutedSoundKey, Constants::IsShowWelcomeMessageKey, Constants::IsShowedDriveTutorialKey,
-        Constants::IsShowedFerryTutorialKey, Constants::IsShowedHelpFactMessageKey,
-        Constants::IsShowedHelpSkinsMessageKey, Constants::IsNotFirstLaunchKey,
+        Constants::CoinsCountKey,
+        Constants::DriveBestScoreKey,
+        Constants::FerryBestScoreKey,
+        Constants::PreviousSceneKey,
+        Constants::LastSelectedSkinKey,
+        Constants::LastSelectedMusicKey,
+        Constants::LastSelectedLanguageKey,
+        Constants::RandomSkinToggleStateKey,
+        Constants::NextGiftTimeIntervalKey,
+        Constants::IsMutedSoundKey,
+        Constants::IsShowWelcomeMessageKey,
+        Constants::IsShowedDriveTutorialKey,
+        Constants::IsShowedFerryTutorialKey,
+        Constants::IsShowedHelpFactMessageKey,
+        Constants::IsShowedHelpSkinsMessageKey,
+        Constants::IsNotFirstLaunchKey,
     };
     taken.insert(TextKeys::kAll.begin(), TextKeys::kAll.end());
     std::vector<std::string> keys = Keys(Utilities::GetAllSkinModels());

@@ -10,8 +10,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Resources.h"
-#include "engine/text/TextScript.h"
 #include "engine/store/PrefsStore.h"
+#include "engine/text/TextScript.h"
 #include "game/core/Constants.h"
 #include "game/core/FactModel.h"
 #include "game/core/SkinModel.h"
@@ -124,8 +124,8 @@ TEST_F(Localization, AnEntryIsALineWithExactlyFourQuotes) {
     rv::log::ResetProblemCount();
     const LocalizationTable table = Utilities::GetLocalizationDictionary("EN");
     const LocalizationTable expected = {
-        {"pause_text_key", "Pause"}, {"loose_key", "Loose text"}, {"empty_key", ""},
-        {"spaced_key", "  kept as is  "}, {"crlf_key", "Line"}, {"last_key", "Last"},
+        {"pause_text_key", "Pause"},      {"loose_key", "Loose text"}, {"empty_key", ""},
+        {"spaced_key", "  kept as is  "}, {"crlf_key", "Line"},        {"last_key", "Last"},
     };
     EXPECT_EQ(table, expected);
     EXPECT_EQ(rv::log::ProblemCount(), 1) << "a key defined twice is reported";

@@ -37,9 +37,9 @@ TEST_F(ProgressStore, AFreshInstallationReadsItsDefaults) {
     EXPECT_EQ(Utilities::GetPreviousSceneName(), "");
     EXPECT_EQ(rv::Prefs::GetString(Constants::LastSelectedLanguageKey), "");  // reads as English
     EXPECT_EQ(rv::Prefs::GetInt(Constants::IsMutedSoundKey), 0);
-    for (const char* flag : {Constants::IsShowWelcomeMessageKey, Constants::IsShowedDriveTutorialKey,
-                             Constants::IsShowedFerryTutorialKey, Constants::IsShowedHelpFactMessageKey,
-                             Constants::IsShowedHelpSkinsMessageKey})
+    for (const char* flag :
+         {Constants::IsShowWelcomeMessageKey, Constants::IsShowedDriveTutorialKey, Constants::IsShowedFerryTutorialKey,
+          Constants::IsShowedHelpFactMessageKey, Constants::IsShowedHelpSkinsMessageKey})
         EXPECT_FALSE(Utilities::IsShowedMessage(flag)) << flag;
     EXPECT_EQ(Utilities::GetGiftCountdownString(), "00:00:00");
     EXPECT_TRUE(Utilities::IsPurchasedItemWithKey("default_skin_key"));
@@ -94,8 +94,12 @@ TEST_F(ProgressStore, ReadTestsOfEachKey) {
 
 TEST_F(ProgressStore, CoinsAreGroupedByThousands) {
     const std::pair<int, const char*> cases[] = {
-        {0, "0"},           {999, "999"},         {1000, "1,000"},
-        {12345, "12,345"},  {1234567, "1,234,567"}, {-12345, "-12,345"},
+        {0, "0"},
+        {999, "999"},
+        {1000, "1,000"},
+        {12345, "12,345"},
+        {1234567, "1,234,567"},
+        {-12345, "-12,345"},
         {INT32_MIN, "-2,147,483,648"},
     };
     for (auto [value, text] : cases) {

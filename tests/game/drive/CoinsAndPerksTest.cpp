@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/anim/Animator.h"
+#include "game/drive/ObstacleScript.h"
 #include "game/play/CoinController.h"
 #include "game/play/ObjectPool.h"
-#include "game/drive/ObstacleScript.h"
 #include "game/play/PerkController.h"
 #include "tests/game/drive/DriveSceneFixture.h"
 

@@ -99,10 +99,12 @@ TEST_F(Swipes, ZeroDeltaTimeAndExactThreshold) {
     using rv::Touch;
     using rv::TouchPhase;
     // A step reported with no time and some movement counts as infinitely fast.
-    EXPECT_EQ(recognizer.SwipeUpdate({Touch{0, {0, 0}, {}, 0, TouchPhase::Began}, Touch{0, {0, 2}, {0, 2}, 0, TouchPhase::Moved}}),
+    EXPECT_EQ(recognizer.SwipeUpdate(
+                  {Touch{0, {0, 0}, {}, 0, TouchPhase::Began}, Touch{0, {0, 2}, {0, 2}, 0, TouchPhase::Moved}}),
               SD::SwipeDirectionUp);
     // No movement at all never counts, whatever the time.
-    EXPECT_EQ(recognizer.SwipeUpdate({Touch{0, {0, 0}, {}, 0, TouchPhase::Began}, Touch{0, {0, 0}, {}, 0, TouchPhase::Moved}}),
+    EXPECT_EQ(recognizer.SwipeUpdate(
+                  {Touch{0, {0, 0}, {}, 0, TouchPhase::Began}, Touch{0, {0, 0}, {}, 0, TouchPhase::Moved}}),
               SD::SwipeDirectionNone);
     // 6 px in 1/60 s is 360 px/s; 4.9 px is just under 300 px/s.
     EXPECT_EQ(recognizer.SwipeUpdate({Touch{0, {0, 0}, {}, 0, TouchPhase::Began},

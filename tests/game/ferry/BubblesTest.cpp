@@ -13,7 +13,7 @@ protected:
         FerrySceneTest::SetUp();
         StartScene();
         NoBubbles();
-        Park(1);  // the ferry waits at the left, out of the way
+        Park(1);     // the ferry waits at the left, out of the way
         Seconds(3);  // the strip now reaches well left of the screen
     }
     static BubbleScript& Script(GameObject& b) { return *b.GetComponent<BubbleScript>(); }

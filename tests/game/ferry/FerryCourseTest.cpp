@@ -26,14 +26,14 @@ TEST(FerryReleaseTable, EachScoreBandReleasesUpToItsCountAtItsSize) {
         std::optional<BubbleSize> size;
     };
     const Row rows[] = {
-        {0, 0, SmallBubbleSize},  {2, 0, SmallBubbleSize},  {2, 1, std::nullopt},
-        {3, 1, SmallBubbleSize},  {5, 1, SmallBubbleSize},  {5, 2, std::nullopt},
-        {6, 1, MediumBubbleSize}, {13, 1, MediumBubbleSize}, {13, 2, std::nullopt},
-        {14, 2, SmallBubbleSize}, {20, 2, SmallBubbleSize}, {20, 3, std::nullopt},
+        {0, 0, SmallBubbleSize},  {2, 0, SmallBubbleSize},  {2, 1, std::nullopt},     {3, 1, SmallBubbleSize},
+        {5, 1, SmallBubbleSize},  {5, 2, std::nullopt},     {6, 1, MediumBubbleSize}, {13, 1, MediumBubbleSize},
+        {13, 2, std::nullopt},    {14, 2, SmallBubbleSize}, {20, 2, SmallBubbleSize}, {20, 3, std::nullopt},
         {21, 2, SmallBubbleSize}, {21, 3, std::nullopt},
     };
     for (const Row& r : rows)
-        EXPECT_EQ(FerryGameScript::BubbleToRelease(r.score, r.live, 5), r.size) << "score " << r.score << ", live " << r.live;
+        EXPECT_EQ(FerryGameScript::BubbleToRelease(r.score, r.live, 5), r.size)
+            << "score " << r.score << ", live " << r.live;
     // Above 20 the draw from 0 to 10 picks the size: one in eleven Tiny, one Medium, the rest Small.
     EXPECT_EQ(FerryGameScript::BubbleToRelease(21, 0, 0), TinyBubbleSize);
     EXPECT_EQ(FerryGameScript::BubbleToRelease(40, 1, 1), MediumBubbleSize);
@@ -57,8 +57,11 @@ TEST_F(FerryCourse, SizesAreShareOfTheScreenWidthAndGravityGrowsWithTheScore) {
         BubbleSize size;
         float share, gravity;
     };
-    const Row rows[] = {{TinyBubbleSize, 0.125f, 0.9f}, {SmallBubbleSize, 0.25f, 0.6f}, {MediumBubbleSize, 1 / 3.0f, 0.3f},
-                        {BigBubbleSize, 0.5f, 0.1f},    {HugeBubbleSize, 1.0f, 0.1f}};
+    const Row rows[] = {{TinyBubbleSize, 0.125f, 0.9f},
+                        {SmallBubbleSize, 0.25f, 0.6f},
+                        {MediumBubbleSize, 1 / 3.0f, 0.3f},
+                        {BigBubbleSize, 0.5f, 0.1f},
+                        {HugeBubbleSize, 1.0f, 0.1f}};
     BubbleGenerator gen(*driver().obstacleGameObject);
     for (const Row& r : rows) {
         GameObject& b = *gen.GenerateBubble(r.size, 0);
@@ -103,7 +106,8 @@ TEST_F(FerryCourse, TheStripStopsAtGameOverAndAReplayLaysItAfreshOneWaveAStep) {
     // step of scroll.
     const float stepTravel = 30 * 3.5f * rv::Time::FixedDeltaTime() * rv::Time::FixedDeltaTime();
     for (size_t i = 1; i < d.waves.size(); ++i) {
-        const float rightOfLast = LeftEdge(*d.waves[i - 1]) + d.waves[i - 1]->GetComponent<rv::SpriteRenderer>()->GetBounds().w;
+        const float rightOfLast = LeftEdge(*d.waves[i - 1]) +
+                                  d.waves[i - 1]->GetComponent<rv::SpriteRenderer>()->GetBounds().w;
         EXPECT_NEAR(LeftEdge(*d.waves[i]) - rightOfLast, stepTravel, 1e-3);
     }
 

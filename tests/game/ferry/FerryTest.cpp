@@ -48,7 +48,8 @@ TEST_F(Ferry, StartsTwoThirdsOfItsWidthInAndRidesTheWaterLeaningWithIt) {
         Frames(1);
         const rv::Vec3 p = ferryGO().transform().position();
         // Straight below the pivot, 0.28 down, lies the water.
-        const rv::RaycastHit2D hit = rv::Physics2D::Raycast({p.x, p.y - 0.01f}, {0, -1}, 1, rv::Physics2D::LayerBit(FerryScene::kWaveLayer));
+        const rv::RaycastHit2D hit = rv::Physics2D::Raycast({p.x, p.y - 0.01f}, {0, -1}, 1,
+                                                            rv::Physics2D::LayerBit(FerryScene::kWaveLayer));
         ASSERT_TRUE(hit) << "frame " << i;
         EXPECT_NEAR(hit.distance + 0.01f, FerryController::kWaterOffset, 0.06f) << "frame " << i;
         lo = std::min(lo, p.y);

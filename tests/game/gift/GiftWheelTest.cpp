@@ -64,7 +64,8 @@ TEST(GiftWheelRules, EveryStartSpeedStopsWithinTheSpinsLengthsAndTurns) {
 TEST(GiftWheelRules, TheSpeedFallsBySixthsThenEvenly) {
     const struct {
         float from, to;
-    } cases[] = {{360, 60}, {60, 10}, {45, 7.5f}, {44.9f, 44.8f}, {3.01f, 2.91f}, {3, 2.95f}, {1, 0.99f}, {0.005f, -0.005f}};
+    } cases[] = {{360, 60},      {60, 10},   {45, 7.5f}, {44.9f, 44.8f},
+                 {3.01f, 2.91f}, {3, 2.95f}, {1, 0.99f}, {0.005f, -0.005f}};
     for (const auto& c : cases) EXPECT_NEAR(Gift::SlowDown(c.from), c.to, 1e-5f) << c.from;
 }
 

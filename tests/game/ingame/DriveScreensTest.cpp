@@ -9,8 +9,8 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/TextKeys.h"
-#include "game/ingame/RetryCanvasController.h"
 #include "game/core/platform/AnalyticsLog.h"
+#include "game/ingame/RetryCanvasController.h"
 #include "tests/game/drive/DriveSceneFixture.h"
 
 namespace rovanta::test {
@@ -32,7 +32,8 @@ protected:
     int Count(const std::string& event) {
         std::ifstream in(AnalyticsLog::FilePath());
         int n = 0;
-        for (std::string line; std::getline(in, line);) n += line.find("\"name\":\"" + event + "\"") != std::string::npos;
+        for (std::string line; std::getline(in, line);)
+            n += line.find("\"name\":\"" + event + "\"") != std::string::npos;
         return n;
     }
 };

@@ -10,9 +10,9 @@
 #include "game/core/Constants.h"
 #include "game/core/TextKeys.h"
 #include "game/ingame/RetryCanvasController.h"
-#include "game/widgets/LevelChanger.h"
 #include "game/scenes/RetryCanvasBuilder.h"
 #include "game/services/LocalLeaderboard.h"
+#include "game/widgets/LevelChanger.h"
 #include "tests/game/menus/ScreenTest.h"
 
 namespace rovanta {
@@ -347,7 +347,7 @@ TEST_F(RetryCanvasTest, EscPausesARunAsThePauseButtonDoesContinuesAndGoesHomeFro
     Seconds(0.6f);
     EXPECT_TRUE(Active("RetryCanvas/PausePanel"));
     EXPECT_EQ(CountOf(Events(), "game_pause_button_tap"), 1);  // the pause button's own event
-    press(Key::Escape);  // the open pause panel closes: the run goes on
+    press(Key::Escape);                                        // the open pause panel closes: the run goes on
     EXPECT_EQ(Utilities::currentGameState, GameStateInGame);
     EXPECT_EQ(CountOf(Events(), "game_continue_button_tap"), 1);
     Seconds(1);
@@ -387,8 +387,8 @@ TEST_F(RetryCanvasTest, TheBestLineKeepsItsColonInEveryLanguageAndReadsItsWay) {
     for (const auto& [code, name] : Utilities::allLanguages) {
         Prefs::SetString(Constants::LastSelectedLanguageKey, code);
         const bool rtl = code == "AR";
-        const std::string line =
-            RetryCanvasController::ScoreLine(Utilities::LocalizedString(TextKeys::kBestScore), 9, rtl);
+        const std::string line = RetryCanvasController::ScoreLine(Utilities::LocalizedString(TextKeys::kBestScore), 9,
+                                                                  rtl);
         EXPECT_TRUE(line.find(':') != std::string::npos || line.find("\xEF\xBC\x9A") != std::string::npos)
             << code << ": " << line;
         EXPECT_TRUE(rtl ? line.starts_with("9 ") : line.ends_with("9")) << code << ": " << line;

@@ -9,10 +9,10 @@
 #include "game/core/Constants.h"
 #include "game/core/TextKeys.h"
 #include "game/menus/BackButtonController.h"
-#include "game/widgets/LevelChanger.h"
-#include "game/widgets/MessageCanvasController.h"
 #include "game/menus/RoundedButtonController.h"
 #include "game/scenes/ShopCanvasBuilder.h"
+#include "game/widgets/LevelChanger.h"
+#include "game/widgets/MessageCanvasController.h"
 #include "tests/game/menus/ScreenTest.h"
 
 namespace rovanta {

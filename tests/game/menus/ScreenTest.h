@@ -34,7 +34,6 @@ namespace rovanta::test {
 
 class ScreenTest : public GameSceneTest {
 protected:
-
     /// One frame with input fed by `f`.
     void Feed(const std::function<void()>& f) {
         rv::Input::BeginFrame(1.0f / 60.0f);

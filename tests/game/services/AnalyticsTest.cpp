@@ -54,7 +54,10 @@ TEST_F(Analytics, TheParameterFollowsTheArguments) {
 }
 
 TEST_F(Analytics, TextIsEscapedSoEveryLineIsOneObject) {
-    Utilities::LogEvent("shop_fact_selected", std::string("a\"b\\c\nd\te\x01" "f"), Utilities::kNoParameter);
+    Utilities::LogEvent("shop_fact_selected",
+                        std::string("a\"b\\c\nd\te\x01"
+                                    "f"),
+                        Utilities::kNoParameter);
     Utilities::LogEvent("shop_skin_selected", std::string("العربية \xff end"), Utilities::kNoParameter);
     Utilities::LogUserProperty("language", "UK \"Українська\"");
     const std::vector<std::string> expected = {
@@ -111,11 +114,11 @@ TEST_F(Analytics, EveryEventStartsOnAFreshLine) {
 TEST(AnalyticsJson, InvalidUtf8BecomesReplacementCharacters) {
     const std::pair<std::string, std::string> cases[] = {
         {"plain", R"("plain")"},
-        {"\xc3\xa7", "\"\xc3\xa7\""},               // ç
-        {"\xf0\x9f\x8e\x81", "\"\xf0\x9f\x8e\x81\""}, // a four-byte character
-        {"\xc0\xaf", R"("\ufffd\ufffd")"},          // overlong slash
-        {"\xed\xa0\x80", R"("\ufffd\ufffd\ufffd")"}, // a lone surrogate
-        {"\xe4\xb8", R"("\ufffd\ufffd")"},          // cut short
+        {"\xc3\xa7", "\"\xc3\xa7\""},                  // ç
+        {"\xf0\x9f\x8e\x81", "\"\xf0\x9f\x8e\x81\""},  // a four-byte character
+        {"\xc0\xaf", R"("\ufffd\ufffd")"},             // overlong slash
+        {"\xed\xa0\x80", R"("\ufffd\ufffd\ufffd")"},   // a lone surrogate
+        {"\xe4\xb8", R"("\ufffd\ufffd")"},             // cut short
         {std::string("\x7f", 1), R"("\u007f")"},
     };
     for (auto& [in, out] : cases) EXPECT_EQ(AnalyticsLog::JsonString(in), out) << out;

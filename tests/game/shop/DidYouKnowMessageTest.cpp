@@ -6,8 +6,8 @@
 #include "engine/core/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiFactory.h"
-#include "game/core/FactModel.h"
 #include "game/core/Constants.h"
+#include "game/core/FactModel.h"
 #include "game/shop/DidYouKnowMessageController.h"
 #include "game/widgets/ScreenLook.h"
 #include "tests/game/menus/ScreenTest.h"
@@ -92,9 +92,7 @@ TEST_F(DidYouKnowMessage, EveryFactFitsItsCardInEveryLanguageOnLandscapeAndPortr
     Label& text = *Object("Screen/DidYouKnowMessagePanel/Card/Text").GetComponent<Label>();
     const Canvas& canvas = *Object("Screen").GetComponent<Canvas>();
     const float cardWidth = Object("Screen/DidYouKnowMessagePanel/Card").GetComponent<RectTransform>()->size().x;
-    const struct {
-        int w, h;
-    } screens[] = {{1280, 720}, {720, 1280}, {2400, 1080}};
+    const struct { int w, h; } screens[] = {{1280, 720}, {720, 1280}, {2400, 1080}};
     for (const auto& screen : screens) {
         Screen::SetSize(screen.w, screen.h);
         Frames(1);

@@ -66,7 +66,9 @@ protected:
     CanvasGroup& Group(const char* path) { return *Object(path).GetComponent<CanvasGroup>(); }
     bool Shown(const char* path) { return Group(path).alpha >= 1 && Group(path).blocksRaycasts; }
     template <class T>
-    T& Tile(const char* path) { return *Object(path).GetComponent<T>(); }
+    T& Tile(const char* path) {
+        return *Object(path).GetComponent<T>();
+    }
     float LockAlpha(ShopButton& b) { return b.lockImage->color.a; }
     std::string Title(const char* panel) { return TextOf((std::string(panel) + "/TitleText").c_str()); }
     bool IsOn(const char* path) { return Object(path).GetComponent<Toggle>()->isOn(); }
@@ -201,7 +203,8 @@ TEST_F(Shop, InArabicThePanelsReadFromTheRight) {
     TapOn("ShopCanvas/SkinsToggle");
     Seconds(0.5f);
     EXPECT_LT(x("ShopCanvas/Board/SkinsPanel/RandomSkinToggle"), x("ShopCanvas/Board/SkinsPanel/TitleText"));
-    EXPECT_GT(x("ShopCanvas/Board/SkinsPanel/RandomSkinToggle/Text"), x("ShopCanvas/Board/SkinsPanel/RandomSkinToggle"));
+    EXPECT_GT(x("ShopCanvas/Board/SkinsPanel/RandomSkinToggle/Text"),
+              x("ShopCanvas/Board/SkinsPanel/RandomSkinToggle"));
 }
 
 TEST_F(Shop, PricesReadWithThousandsGrouping) {
