@@ -6,6 +6,8 @@ bash scripts/setup.sh
 # Includes point one way (app -> game -> engine -> libraries); the self-test makes sure the check bites.
 python3 scripts/check_layers.py
 python3 scripts/check_layers.py --self-test
+# Every C++ source is laid out as .clang-format says (bash scripts/check_format.sh --fix mends it).
+bash scripts/check_format.sh
 jobs=$(nproc)
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs"

@@ -248,8 +248,12 @@ TEST_F(Menus, TheReadyPulseStartsOnceThoughAskedEveryFrame) {
     for (int i = 0; i < 90; ++i) {
         rb.DoGiftReady();
         Frames(1);
-        if (i == 29) EXPECT_NEAR(button.transform().localScale().x, 1.1f, 0.01f);
-        if (i == 59) EXPECT_NEAR(button.transform().localScale().x, 1.0f, 0.01f);
+        if (i == 29) {
+            EXPECT_NEAR(button.transform().localScale().x, 1.1f, 0.01f);
+        }
+        if (i == 59) {
+            EXPECT_NEAR(button.transform().localScale().x, 1.0f, 0.01f);
+        }
         const Vec3 b = background.gameObject().transform().localPosition() - backStart;
         const Vec3 s = shadow.gameObject().transform().localPosition() - shadowStart;
         farthest = std::max(farthest, std::hypot(b.x, b.y));
