@@ -45,7 +45,7 @@ struct RandomMovementSettings {
     /// World units beyond the screen edges at which passes start and end.
     float leftRightOffesetX = 0.1f;
     /// With two or more, each pass shows one of them (never the same twice in a row).
-    std::vector<rv::SpritePtr> randomSprites;
+    std::vector<rv::SpritePtr> randomSprites{};
 };
 
 class RandomMovementScript : public rv::ComponentT<RandomMovementScript>, public RandomMovementSettings {

@@ -263,7 +263,9 @@ TEST_F(PhysicsContacts, ACallbackThatRemovesItsObjectDropsTheCallsStillQueuedFor
         }
         Destroy(player);
         Destroy(magnet);
-        if (!pooled) EXPECT_EQ(world->Find("Coin"), nullptr);
+        if (!pooled) {
+            EXPECT_EQ(world->Find("Coin"), nullptr);
+        }
         if (pooled) Destroy(coin);
         Frames(1);
     }

@@ -59,7 +59,9 @@ TEST(FrameDiff, BoxesCoverWhatChangedAndNothingMore) {
         const std::vector<PixelBox> boxes = ChangedBoxes(before, c.after, W, H);
         for (const PixelBox& b : c.mustHold) EXPECT_TRUE(Holds(boxes, b)) << c.name;
         EXPECT_LE(Covered(boxes), c.maxCovered) << c.name;
-        if (c.mustHold.empty()) EXPECT_TRUE(boxes.empty()) << c.name;
+        if (c.mustHold.empty()) {
+            EXPECT_TRUE(boxes.empty()) << c.name;
+        }
         for (size_t i = 0; i < boxes.size(); ++i)
             for (size_t j = i + 1; j < boxes.size(); ++j)
                 EXPECT_TRUE(Empty(Intersect(boxes[i], boxes[j]))) << c.name << ": boxes overlap";

@@ -73,7 +73,9 @@ TEST_F(CoinsAndPerks, LinesBlocksAndWavesLayTheirCoinsWhereTheyBelong) {
     ASSERT_EQ(wave.size(), 9u);
     for (size_t i = 0; i < 9; ++i) {
         EXPECT_NEAR(wave[i].y, i % 2 ? at.y + size.y + 0.5f : at.y, 1e-4) << i;
-        if (i) EXPECT_NEAR(wave[i].x - wave[i - 1].x, size.x + 0.5f, 1e-4);
+        if (i) {
+            EXPECT_NEAR(wave[i].x - wave[i - 1].x, size.x + 0.5f, 1e-4);
+        }
     }
     EXPECT_NEAR((wave.front().x + wave.back().x) / 2, at.x - (size.x + 0.5f) / 2, 1e-3);
 }

@@ -146,7 +146,9 @@ TEST_F(DriveCourse, AGroupDrawsItsKindThenItsSpacingThenItsPieces) {
         }
         EXPECT_EQ(water, kind == 0 ? 2 : kind == 1 ? 6 : 0) << "seed " << seed;
         EXPECT_EQ(ground, spacing) << "seed " << seed;
-        if (kind == 2) EXPECT_EQ(holeName, "potHole" + std::to_string(hole + 1)) << "seed " << seed;
+        if (kind == 2) {
+            EXPECT_EQ(holeName, "potHole" + std::to_string(hole + 1)) << "seed " << seed;
+        }
     }
     EXPECT_EQ(kinds.size(), 3u);
 }

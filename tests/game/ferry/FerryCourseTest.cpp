@@ -124,7 +124,9 @@ TEST_F(FerryCourse, TheStripStopsAtGameOverAndAReplayLaysItAfreshOneWaveAStep) {
     for (size_t n = 1; n <= 4; ++n) {
         Step();
         EXPECT_EQ(d.waves.size(), n) << "one wave a step";
-        if (n == 1) EXPECT_NEAR(LeftEdge(*d.waves[0]), 0, 1e-4) << "the first starts at the left edge";
+        if (n == 1) {
+            EXPECT_NEAR(LeftEdge(*d.waves[0]), 0, 1e-4) << "the first starts at the left edge";
+        }
     }
     EXPECT_NEAR(d.waves[0]->transform().position().y, FerryGameScript::GetWavePosition().y, 1e-4);
     Step();

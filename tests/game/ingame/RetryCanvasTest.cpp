@@ -248,7 +248,9 @@ TEST_F(RetryCanvasTest, TheDriveTutorialWalksFourStepsStoresItsFlagAndStartsANor
         int active = 0;
         for (GameObject* demo : Object("RetryCanvas/TutorialPanel/Card/DemoArea").children()) {
             active += demo->activeSelf();
-            if (demo->name() == s.demo) EXPECT_TRUE(demo->activeSelf()) << s.demo;
+            if (demo->name() == s.demo) {
+                EXPECT_TRUE(demo->activeSelf()) << s.demo;
+            }
         }
         EXPECT_EQ(active, 1);
         EXPECT_TRUE(HasSound("buttonTap2"));
