@@ -216,7 +216,7 @@ void DriveAutopilot::Act(Action a) {
 
 void DriveAutopilot::BeforeFrame(rv::World& world) {
     ++frameNow_;
-    tapper_.BeginFrame();
+    panels_.BeginFrame();
     // Keys go back up the frame after they went down; a swipe is a finger down, one fast step, a lift.
     if (keyHeld_) {
         rv::Input::KeyUp(rv::Key::Up);
@@ -244,28 +244,7 @@ void DriveAutopilot::BeforeFrame(rv::World& world) {
     const HopperController* hopper = hopper_.Get();
     if (!driver || !hopper) return;
 
-    if (Utilities::currentGameState == GameStateGameOver) {
-        plan_.clear();
-        if (tapper_.TapWhenShown(world, "RetryCanvas/RetryPanel/ReplayButton", "RetryCanvas/RetryPanel/ReplayButton"))
-            return;
-        // A scene without the game-over panel: a new run is asked for as its replay would ask.
-        if (++gameOverFrames_ >= kGameOverWaitFrames) {
-            gameOverFrames_ = 0;
-            Utilities::currentGameState = GameStateNewGame;
-        }
-        return;
-    }
-    gameOverFrames_ = 0;
-    if (Utilities::currentGameState == GameStateInGame && Utilities::currentTutorialState != TutorialStateNone) {
-        plan_.clear();
-        tapper_.TapWhenShown(world, "RetryCanvas/TutorialPanel", "RetryCanvas/TutorialPanel/Card/OkButton");
-        return;
-    }
-    tapper_.Reset();
-    if (Utilities::currentGameState != GameStateInGame) {
-        plan_.clear();
-        return;
-    }
+    if (panels_.Walk(world, [this] { plan_.clear(); })) return;
     if (swipeStage_ > 0) return;  // one swipe at a time
 
     // A new run: the score it plays flawlessly up to is drawn again.

@@ -15,7 +15,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
-#include "engine/ui/PanelTapper.h"
+#include "game/play/AutopilotPanels.h"
 
 namespace rovanta {
 
@@ -26,10 +26,6 @@ class DriveAutopilot {
 public:
     /// Seconds the autopilot looks ahead.
     static constexpr float kHorizon = 2.5f;
-    /// Frames it waits on the game-over screen before asking for a new run.
-    static constexpr int kGameOverWaitFrames = 60;
-    /// Frames it reads a tutorial step (or looks at a shown panel) before tapping on.
-    static constexpr int kReadFrames = 45;
 
     /// Scores up to which a run is played without fault, drawn for each run: the first run of the
     /// process from the first range (so its best is at least that), later ones from the second.
@@ -65,7 +61,6 @@ private:
     rv::Handle<HopperController> hopper_;
     std::vector<Step> plan_;  // frames relative to frameNow_
     long frameNow_ = 0;
-    int gameOverFrames_ = 0;
     int quietFrames_ = 0;
     std::mt19937 slips_;
     int steadyUntilScore_ = -1;
@@ -79,7 +74,7 @@ private:
     Action swipeAction_ = kNone;
     bool keyHeld_ = false;
     // Taps the tutorial's and the game-over panel's buttons once they have been read.
-    rv::PanelTapper tapper_{kReadFrames};
+    AutopilotPanels panels_;
 };
 
 }  // namespace rovanta

@@ -17,8 +17,6 @@
 namespace rovanta {
 
 namespace {
-// Frames of a game over without a panel before a new run is asked for.
-constexpr int kGameOverWaitFrames = 60;
 // Candidate places are looked at this far apart, world units.
 constexpr float kScanStep = 0.1f;
 // How far above its pivot the ferry's cabin reaches, world units (a bubble lands on it there).
@@ -99,35 +97,14 @@ void FerryAutopilot::Drag(float worldX, const FerryController& ferry) {
 }
 
 void FerryAutopilot::BeforeFrame(rv::World& world) {
-    tapper_.BeginFrame();
+    panels_.BeginFrame();
     if (!driver_) driver_ = world.FindComponent<FerryGameScript>();
     if (!ferry_) ferry_ = world.FindComponent<FerryController>();
     const FerryGameScript* driver = driver_.Get();
     const FerryController* ferry = ferry_.Get();
     if (!driver || !ferry) return;
 
-    if (Utilities::currentGameState == GameStateGameOver) {
-        Release();
-        if (tapper_.TapWhenShown(world, "RetryCanvas/RetryPanel/ReplayButton", "RetryCanvas/RetryPanel/ReplayButton"))
-            return;
-        // A scene without the game-over panel: a new run is asked for as its replay would ask.
-        if (++gameOverFrames_ >= kGameOverWaitFrames) {
-            gameOverFrames_ = 0;
-            Utilities::currentGameState = GameStateNewGame;
-        }
-        return;
-    }
-    gameOverFrames_ = 0;
-    if (Utilities::currentGameState == GameStateInGame && Utilities::currentTutorialState != TutorialStateNone) {
-        Release();
-        tapper_.TapWhenShown(world, "RetryCanvas/TutorialPanel", "RetryCanvas/TutorialPanel/Card/OkButton");
-        return;
-    }
-    tapper_.Reset();
-    if (Utilities::currentGameState != GameStateInGame) {
-        Release();
-        return;
-    }
+    if (panels_.Walk(world, [this] { Release(); })) return;
 
     // A new run: the score it plays flawlessly up to is drawn again.
     const int score = driver->CurrentScore();

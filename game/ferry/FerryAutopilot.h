@@ -12,7 +12,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
-#include "engine/ui/PanelTapper.h"
+#include "game/play/AutopilotPanels.h"
 
 namespace rovanta {
 
@@ -21,8 +21,6 @@ class FerryGameScript;
 
 class FerryAutopilot {
 public:
-    /// Frames it reads a tutorial step (or looks at the game-over panel) before tapping on.
-    static constexpr int kReadFrames = 45;
     /// The farthest it drags the ferry in one frame, world units (past 0.35 the breeze blows).
     static constexpr float kMaxDragPerFrame = 0.45f;
     /// Room kept between the ferry and a bubble's landing place, world units.
@@ -62,7 +60,7 @@ private:
 
     rv::Handle<FerryGameScript> driver_;
     rv::Handle<FerryController> ferry_;
-    rv::PanelTapper tapper_{kReadFrames};
+    AutopilotPanels panels_;
     std::mt19937 slips_;
     int steadyUntilScore_ = -1;
     int runsSeen_ = 0;
@@ -71,7 +69,6 @@ private:
     int distractedFrames_ = 0;
     int slipsMade_ = 0;
     int dragFrames_ = 0;
-    int gameOverFrames_ = 0;
     bool pressed_ = false;
     rv::Vec2 pointer_{};
     std::vector<Landing> landings_;
