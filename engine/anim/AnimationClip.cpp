@@ -64,8 +64,9 @@ AnimationClip& AnimationClip::Frames(const std::vector<SpritePtr>& frames) {
 float AnimationClip::Sample(const std::vector<Keyframe<float>>& keys, float t) { return Interpolate(keys, t); }
 Vec2 AnimationClip::Sample(const std::vector<Keyframe<Vec2>>& keys, float t) { return Interpolate(keys, t); }
 
-SpritePtr AnimationClip::Sample(const std::vector<Keyframe<SpritePtr>>& keys, float t) {
-    if (keys.empty()) return nullptr;
+const SpritePtr& AnimationClip::Sample(const std::vector<Keyframe<SpritePtr>>& keys, float t) {
+    static const SpritePtr kNone;
+    if (keys.empty()) return kNone;
     return keys[KeyAt(keys, t)].value;
 }
 

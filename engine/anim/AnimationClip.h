@@ -53,7 +53,7 @@ public:
 
     static float Sample(const std::vector<Keyframe<float>>& keys, float t);
     static Vec2 Sample(const std::vector<Keyframe<Vec2>>& keys, float t);
-    static SpritePtr Sample(const std::vector<Keyframe<SpritePtr>>& keys, float t);
+    static const SpritePtr& Sample(const std::vector<Keyframe<SpritePtr>>& keys, float t);
 };
 
 using ClipPtr = std::shared_ptr<const AnimationClip>;

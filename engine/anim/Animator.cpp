@@ -133,7 +133,6 @@ void Animator::Apply() {
     const AnimationClip& c = *s.clip;
     float t = elapsed_;
     if (c.loop && c.length > 0) t = std::fmod(elapsed_, c.length);
-    GameObject& go = gameObject();
     Transform& tr = transform();
 
     if (!c.scale.empty()) {
@@ -150,20 +149,35 @@ void Animator::Apply() {
     }
     if (!c.alpha.empty()) {
         const float a = AnimationClip::Sample(c.alpha, t);
-        if (auto* g = go.GetComponent<CanvasGroup>())
-            g->alpha = a;
-        else if (auto* gr = go.GetComponent<Graphic>())
-            gr->color.a = a;
-        else if (auto* sr = go.GetComponent<SpriteRenderer>())
-            sr->color.a = a;
+        const Targets& to = CurrentTargets();
+        if (to.group)
+            to.group->alpha = a;
+        else if (to.graphic)
+            to.graphic->color.a = a;
+        else if (to.spriteRenderer)
+            to.spriteRenderer->color.a = a;
     }
     if (!c.sprites.empty()) {
-        SpritePtr sp = AnimationClip::Sample(c.sprites, t);
-        if (auto* img = go.GetComponent<Image>())
-            img->sprite = std::move(sp);
-        else if (auto* sr = go.GetComponent<SpriteRenderer>())
-            sr->sprite = std::move(sp);
+        const SpritePtr& sp = AnimationClip::Sample(c.sprites, t);
+        const Targets& to = CurrentTargets();
+        if (to.image) {
+            if (to.image->sprite != sp) to.image->sprite = sp;
+        } else if (to.spriteRenderer) {
+            if (to.spriteRenderer->sprite != sp) to.spriteRenderer->sprite = sp;
+        }
     }
+}
+
+const Animator::Targets& Animator::CurrentTargets() {
+    const GameObject& go = gameObject();
+    if (targets_.valid && targets_.version == go.componentsVersion()) return targets_;
+    targets_.group = go.GetComponent<CanvasGroup>();
+    targets_.graphic = go.GetComponent<Graphic>();
+    targets_.image = go.GetComponent<Image>();
+    targets_.spriteRenderer = go.GetComponent<SpriteRenderer>();
+    targets_.version = go.componentsVersion();
+    targets_.valid = true;
+    return targets_;
 }
 
 void Animator::OnEnable() {

@@ -21,6 +21,11 @@
 
 namespace rv {
 
+class CanvasGroup;
+class Graphic;
+class Image;
+class SpriteRenderer;
+
 struct AnimatorState {
     std::string name;
     ClipPtr clip;
@@ -73,9 +78,24 @@ public:
     static const std::vector<Animator*>& Live();
 
 private:
+    // The neighbours an animator drives (its object's first of each kind), looked up again when the
+    // object's components change; a copy looks up its own.
+    struct Targets {
+        Targets() = default;
+        Targets(const Targets&) {}
+        Targets& operator=(const Targets&) { return *this; }
+        bool valid = false;
+        uint32_t version = 0;  // the object's componentsVersion() they were found at
+        CanvasGroup* group = nullptr;
+        Graphic* graphic = nullptr;
+        Image* image = nullptr;
+        SpriteRenderer* spriteRenderer = nullptr;
+    };
+
     int IndexOf(std::string_view name) const;
     void Enter(int index, float seconds);
     void Apply();
+    const Targets& CurrentTargets();
 
     std::vector<AnimatorState> states_;
     int current_ = -1;
@@ -83,6 +103,7 @@ private:
     bool finished_ = false;
     Vec2 appliedOffset_{};         // the part of the local position this animator added
     bool resumeOnEnable_ = false;  // switched off by its own flag, not by its object going inactive
+    Targets targets_;
 };
 
 }  // namespace rv

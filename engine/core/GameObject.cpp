@@ -64,6 +64,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     c->owner_ = this;
     Component* raw = c.get();
     components_.push_back(std::move(c));
+    ++componentsVersion_;
     world_->Register(raw);
     if (activeInHierarchy_ && !world_->building_) world_->WakeComponent(*raw);
 }

@@ -134,6 +134,9 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    /// Rises whenever a component is added to (or taken from) this object, so a component that keeps
+    /// pointers to its neighbours knows when to look them up again.
+    [[nodiscard]] uint32_t componentsVersion() const { return componentsVersion_; }
 
     /// The component of type T in this object that sits where `inOriginal` sits in its own object.
     template <class T>
@@ -163,6 +166,7 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    uint32_t componentsVersion_ = 0;
     const GameObject* clonedFrom_ = nullptr;
 };
 

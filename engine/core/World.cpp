@@ -113,6 +113,7 @@ GameObject& World::CopyNode(const GameObject& src, GameObject* parent, CloneMap&
         copy->awoken_ = copy->started_ = copy->startQueued_ = copy->enabledCalled_ = false;
         Register(copy.get());
         go.components_.push_back(std::move(copy));
+        ++go.componentsVersion_;
     }
     return go;
 }

@@ -49,13 +49,13 @@ constexpr int kSunkSortingOrder = -1;
 enum SkinPart { kBody, kWheel, kPeople, kLifeBelt, kBag, kDive };
 const char* const kSkinPartNames[] = {"body", "wheel", "people", "life belt", "bag", "hopperDive"};
 
-void SetSprite(const rv::Handle<rv::GameObject>& part, const std::string& path) {
+void SetSprite(const rv::Handle<rv::GameObject>& part, const rv::SpritePtr& sprite) {
+    // A skin without this drawing keeps the part's present sprite.
+    if (!sprite) return;
     rv::GameObject* go = part.Get();
     if (!go) return;
     auto* sr = go->GetComponent<rv::SpriteRenderer>();
-    if (!sr) return;
-    // A skin without this drawing keeps the part's present sprite.
-    if (rv::SpritePtr s = rv::Sprites::Load(path)) sr->sprite = std::move(s);
+    if (sr && sr->sprite != sprite) sr->sprite = sprite;
 }
 
 bool UpPressed() {
@@ -121,7 +121,7 @@ void HopperController::Start() {
     if (rv::GameObject* smoke = smokeGO.Get()) smoke->SetActive(false);
     if (rv::ParticleSystem* ps = waterBreezePS.Get()) ps->Stop();
     isWaterBreeze = false;
-    if (skinPaths_[0].empty()) UpdateSkinPaths();
+    if (loadedSkin_ != skinToLoad) LoadSkinSprites();
 }
 
 void HopperController::StartNewGame() {
@@ -132,12 +132,13 @@ void HopperController::StartNewGame() {
     if (rv::Animator* a = VehicleAnimator()) a->Restart("HopperIdle");
     RestoreVehicleLayers();
     skinToLoad = Utilities::GetRandomSkinToggleState() ? Utilities::GetRandomSkin() : Utilities::GetLastSelectedSkin();
-    UpdateSkinPaths();
+    LoadSkinSprites();
 }
 
-void HopperController::UpdateSkinPaths() {
+void HopperController::LoadSkinSprites() {
     const std::string base = "Drive Scene/Skins/" + skinToLoad + "/";
-    for (size_t i = 0; i < skinPaths_.size(); ++i) skinPaths_[i] = base + kSkinPartNames[i];
+    for (size_t i = 0; i < skinSprites_.size(); ++i) skinSprites_[i] = rv::Sprites::Load(base + kSkinPartNames[i]);
+    loadedSkin_ = skinToLoad;
 }
 
 void HopperController::Update() {
@@ -166,17 +167,18 @@ void HopperController::Update() {
 }
 
 void HopperController::LateUpdate() {
-    if (skinPaths_[0].empty()) UpdateSkinPaths();
+    // The skin may be changed from outside between runs: its drawings are looked up again then only.
+    if (loadedSkin_ != skinToLoad) LoadSkinSprites();
     if (isDiving) {
-        SetSprite(bodyGO, skinPaths_[kDive]);
+        SetSprite(bodyGO, skinSprites_[kDive]);
         return;
     }
-    SetSprite(bodyGO, skinPaths_[kBody]);
-    SetSprite(leftWheelGO, skinPaths_[kWheel]);
-    SetSprite(rightWheelGO, skinPaths_[kWheel]);
-    SetSprite(peopleGO, skinPaths_[kPeople]);
-    SetSprite(lifeBeltGO, skinPaths_[kLifeBelt]);
-    SetSprite(bagGO, skinPaths_[kBag]);
+    SetSprite(bodyGO, skinSprites_[kBody]);
+    SetSprite(leftWheelGO, skinSprites_[kWheel]);
+    SetSprite(rightWheelGO, skinSprites_[kWheel]);
+    SetSprite(peopleGO, skinSprites_[kPeople]);
+    SetSprite(lifeBeltGO, skinSprites_[kLifeBelt]);
+    SetSprite(bagGO, skinSprites_[kBag]);
 }
 
 // --- Control ------------------------------------------------------------------------------------

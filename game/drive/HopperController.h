@@ -12,6 +12,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Sprite.h"
 #include "engine/tween/Tween.h"
 #include "game/core/GameTypes.h"
 #include "game/drive/GestureRecognizer.h"
@@ -110,10 +111,13 @@ private:
     void SetShadowAnimation(bool on);
     void PlayAura(const char* state);
     rv::Animator* VehicleAnimator() const;
-    void UpdateSkinPaths();
+    /// Loads the drawings of `skinToLoad` once; late update then only hands them out.
+    void LoadSkinSprites();
 
-    // "Drive Scene/Skins/<skin>/" + body, wheel, people, life belt, bag, hopperDive.
-    std::array<std::string, 6> skinPaths_;
+    // The drawings "Drive Scene/Skins/<skin>/" + body, wheel, people, life belt, bag, hopperDive of the
+    // skin named in loadedSkin_ (null where the skin lacks one: the part keeps what it shows).
+    std::array<rv::SpritePtr, 6> skinSprites_;
+    std::string loadedSkin_;
 };
 
 }  // namespace rovanta

@@ -191,6 +191,40 @@ TEST_F(AnimatorTest, AlphaAndSpriteFramesReachWhatTheObjectShows) {
     }
 }
 
+TEST_F(AnimatorTest, WhatItDrivesFollowsTheComponentsOfItsObject) {
+    // The animator keeps the components it drives between frames: a group added while it runs
+    // takes the fades from then on, and a copy drives its own image, never the original's.
+    auto clip = std::make_shared<AnimationClip>(1.0f, true);
+    SpritePtr a = Sprite::Create(Texture::Solid(4, 4, 0xFF0000FF));
+    SpritePtr b = Sprite::Create(Texture::Solid(4, 4, 0x00FF00FF));
+    clip->Alpha(0, 1).Alpha(1, 0).Frames({a, b});
+    GameObject& g = world->CreateObject("Panel");
+    Image& image = g.AddComponent<Image>(a);
+    auto& an = g.AddComponent<Animator>();
+    an.AddState("Blink", clip);
+    an.defaultState = "Blink";
+    g.SetActive(false);
+    g.SetActive(true);
+    Frames(15);
+    EXPECT_NEAR(image.color.a, 0.75f, 0.01f);
+
+    CanvasGroup& group = g.AddComponent<CanvasGroup>();
+    group.alpha = 1;
+    const float imageAlpha = image.color.a;
+    Frames(6);
+    EXPECT_NEAR(group.alpha, 0.65f, 0.01f);
+    EXPECT_EQ(image.color.a, imageAlpha);  // the group fades now, not the image
+
+    g.SetActive(false);
+    GameObject& copy = world->Instantiate(g);
+    copy.SetActive(true);
+    Frames(30);  // the copy starts its blink afresh: half way it shows the second frame
+    EXPECT_EQ(copy.GetComponent<Image>()->sprite, b);
+    EXPECT_NEAR(copy.GetComponent<CanvasGroup>()->alpha, 0.5f, 0.01f);
+    EXPECT_NEAR(group.alpha, 0.65f, 0.01f);  // the original, switched off, is left alone
+    EXPECT_EQ(image.sprite, a);
+}
+
 TEST_F(AnimatorTest, UnknownStatesAreLoggedAndChangeNothing) {
     anim->Play("Pulse");
     Frames(10);

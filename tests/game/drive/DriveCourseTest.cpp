@@ -459,6 +459,9 @@ TEST_F(DriveRun, EachRunWearsTheChosenSkinOrARandomOwnedOne) {
         const std::string& skin = hopper().skinToLoad;
         EXPECT_TRUE(skin == "default_skin_key" || Utilities::IsPurchasedItemWithKey(skin)) << skin;
         EXPECT_NE(skin, last);
+        // The drawings follow the skin of each run (they are looked up once per skin, not per frame).
+        EXPECT_EQ(hopper().bodyGO->GetComponent<rv::SpriteRenderer>()->sprite->name(),
+                  "Drive Scene/Skins/" + skin + "/body");
         last = skin;
         worn.insert(skin);
     }
