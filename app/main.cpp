@@ -23,6 +23,12 @@
 namespace {
 // Another copy of the game holds the data folder.
 constexpr int kExitFolderInUse = 3;
+#ifdef __EMSCRIPTEN__
+// In a browser the page unpacks the asset folder here, and keeps the data folder in the browser's
+// own storage, mounted here before the game starts.
+constexpr const char* kWebAssetDir = "/assets";
+constexpr const char* kWebDataDir = "/data";
+#endif
 
 std::filesystem::path ExecutablePath(const char* argv0) {
     char buf[PATH_MAX];
@@ -51,6 +57,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string assetDir = cl.assetDir;
+#ifdef __EMSCRIPTEN__
+    if (assetDir.empty()) assetDir = kWebAssetDir;
+#endif
     if (assetDir.empty()) {
         std::string searched;
         assetDir = rovanta::FindResourceFolder(ExecutablePath(argv[0]), ROVANTA_INSTALLED_ASSET_DIR, searched);
@@ -62,7 +71,11 @@ int main(int argc, char** argv) {
         }
     }
     std::string dataDirNote;
+#ifdef __EMSCRIPTEN__
+    const std::string dataDir = cl.dataDir.empty() ? kWebDataDir : cl.dataDir;
+#else
     const std::string dataDir = cl.dataDir.empty() ? rv::paths::DefaultDataDir(&dataDirNote) : cl.dataDir;
+#endif
     if (!rovanta::CheckDataDir(dataDir, error)) {
         std::fprintf(stderr, "rovanta: %s\n", error.c_str());
         return 2;

@@ -27,7 +27,8 @@ export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
 log() { echo "web: $*" >&2; }
 
 # Debian source package names, in build order (later ones link against earlier ones).
-packages=(libsdl2 freetype harfbuzz libsdl2-ttf libsdl2-image libsdl2-mixer box2d fribidi sqlite3)
+# libogg and libvorbis: the engine streams its music through libvorbisfile.
+packages=(libsdl2 freetype harfbuzz libsdl2-ttf libsdl2-image libsdl2-mixer box2d fribidi sqlite3 libogg libvorbis)
 
 setup() {
   # tcl: SQLite's build generates its sources with tclsh on the build machine.
@@ -129,6 +130,16 @@ build_one() {
         -DSDL2MIXER_MP3=OFF -DSDL2MIXER_WAVPACK=OFF ;;
     box2d)
       cmake_lib "$pkg" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF ;;
+    libogg)
+      # Its type-size checks read the sizes out of a compiled program, which fails for WebAssembly
+      # output (every size comes back as 9): the sizes of wasm32 are given instead.
+      local sizes=() t
+      for t in INT16:2 UINT16:2 U_INT16:2 SHORT:2 INT32:4 UINT32:4 U_INT32:4 INT:4 LONG:4 INT64:8 LONG_LONG:8; do
+        sizes+=("-DHAVE_${t%%:*}_SIZE=TRUE" "-D${t%%:*}_SIZE=${t##*:}")
+      done
+      cmake_lib "$pkg" -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF "${sizes[@]}" ;;
+    libvorbis)
+      cmake_lib "$pkg" -DBUILD_TESTING=OFF ;;
     fribidi) build_fribidi ;;
     sqlite3) build_sqlite ;;
   esac || return 1
@@ -188,7 +199,7 @@ deps_build() {
 check() {
   local out="$deps/build/libs-check"
   mkdir -p "$out"
-  local libs=(SDL2_ttf SDL2_image SDL2_mixer harfbuzz freetype SDL2 fribidi sqlite3 box2d)
+  local libs=(SDL2_ttf SDL2_image SDL2_mixer harfbuzz freetype SDL2 fribidi sqlite3 box2d vorbisfile vorbis ogg)
   local archives=()
   # By full path: emcc turns -lSDL2_mixer and the like into its download-only ports.
   for l in "${libs[@]}"; do archives+=("$prefix/lib/lib$l.a"); done

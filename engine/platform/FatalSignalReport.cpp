@@ -1,11 +1,22 @@
 #include "engine/platform/FatalSignalReport.h"
 
+#include <cerrno>
+
+#ifdef __EMSCRIPTEN__
+namespace rv {
+// A browser delivers no signals: a crash there stops the page's module and shows in its console.
+bool FatalSignalReport::Available() { return false; }
+FatalSignalReport::Status FatalSignalReport::Install(const std::string&, const std::string&) {
+    return {false, ENOSYS, "no fatal signals in a browser"};
+}
+void FatalSignalReport::Uninstall() {}
+}  // namespace rv
+#else
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
@@ -115,6 +126,8 @@ FatalSignalReport::Status Failed(int code, const char* reason) { return {false, 
 
 }  // namespace
 
+bool FatalSignalReport::Available() { return true; }
+
 FatalSignalReport::Status FatalSignalReport::Install(const std::string& reportPath, const std::string& title) {
     if (gInstalled) Uninstall();
     if (reportPath.empty() || reportPath.size() >= sizeof gPath) return Failed(EINVAL, "report path unusable");
@@ -153,3 +166,4 @@ void FatalSignalReport::Uninstall() {
 }
 
 }  // namespace rv
+#endif

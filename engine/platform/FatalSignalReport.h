@@ -16,6 +16,8 @@ public:
     };
 
     FatalSignalReport() = delete;
+    /// False where the platform has no fatal signals to catch (a browser shows a crash in its console).
+    [[nodiscard]] static bool Available();
     /// Installs the handlers, writing to `reportPath` (created owner-only) with `title` (at most 127
     /// bytes) as the first line. Installing again replaces the earlier report. Checks what the handler
     /// needs first: a path that fits, its own stack, the handlers.

@@ -1,7 +1,8 @@
 #include "engine/text/FontRegistry.h"
 
 #include <SDL_ttf.h>
-#if __has_include(<fontconfig/fontconfig.h>)
+// A browser has no fontconfig: its fonts are packed with the page and found by file name.
+#if !defined(__EMSCRIPTEN__) && __has_include(<fontconfig/fontconfig.h>)
 #include <fontconfig/fontconfig.h>
 #define ROVANTA_HAVE_FONTCONFIG 1
 #endif
@@ -9,6 +10,7 @@
 #include <sys/stat.h>
 #include <algorithm>
 #include <cassert>
+#include <filesystem>
 #include <string_view>
 
 #include "engine/core/Log.h"
@@ -71,6 +73,7 @@ struct Match {
     bool bold = false;
 };
 
+#ifndef __EMSCRIPTEN__
 // One fontconfig query: a family (or none, to let the language and letters choose), weight, and the
 // sample letters the face must hold. Phones have no fontconfig: there the game names its fonts
 // (SetFontFile) or the known paths serve.
@@ -118,6 +121,25 @@ Match AskFontconfig(const char* family, const ScriptFonts& want, bool bold) {
 #endif
     return result;
 }
+#else
+// The folder the page's fonts are unpacked into, inside the browser's file system.
+constexpr const char* kPackedFontDir = "/fonts/";
+
+// A font packed with the page: the file of the usual path's name in the packed folder.
+Match FindPackedFont(const ScriptFonts& want, bool bold) {
+    Match result;
+    for (const char* path : bold ? want.boldPaths : want.paths) {
+        if (!path) continue;
+        const std::string packed = kPackedFontDir + std::filesystem::path(path).filename().string();
+        if (FileExists(packed.c_str())) {
+            result.path = packed;
+            result.bold = bold;
+            break;
+        }
+    }
+    return result;
+}
+#endif
 
 }  // namespace
 
@@ -143,12 +165,16 @@ const FontRegistry::FileEntry& FontRegistry::Resolve(TextScript script, bool bol
     const ScriptFonts& want = FontsFor(script);
 
     Match found;
+#ifdef __EMSCRIPTEN__
+    found = FindPackedFont(want, bold);
+#else
     for (const char* family : want.families) {
         if (!family) continue;
         found = AskFontconfig(family, want, bold);
         if (!found.path.empty()) break;
     }
     if (found.path.empty()) found = AskFontconfig(nullptr, want, bold);
+#endif
     if (found.path.empty()) {
         for (const char* path : bold ? want.boldPaths : want.paths) {
             if (FileExists(path)) {

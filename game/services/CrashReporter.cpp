@@ -7,6 +7,10 @@
 namespace rovanta {
 
 bool CrashReporter::Initialize(const std::string& reportPath) {
+    if (!rv::FatalSignalReport::Available()) {
+        RV_LOG_INFO("CRASH", "no crash report on this platform: a crash shows in the browser's console");
+        return false;
+    }
     const rv::FatalSignalReport::Status status = rv::FatalSignalReport::Install(reportPath, std::string("Rovanta ") +
                                                                                                 kVersion + " crashed");
     if (!status.ok)

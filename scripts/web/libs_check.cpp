@@ -9,6 +9,7 @@
 #include <fribidi.h>
 #include <hb.h>
 #include <sqlite3.h>
+#include <vorbis/codec.h>
 
 #include <cstdio>
 int main(int, char**) {
@@ -48,6 +49,7 @@ int main(int, char**) {
     std::printf("box2d y after 1 s: %.2f\n", body->GetPosition().y);
     if (body->GetPosition().y > -4.5f || body->GetPosition().y < -5.5f) return 1;  // about g/2 metres
     std::printf("image %d mixer %d\n", IMG_Linked_Version()->minor, Mix_Linked_Version()->minor);
+    std::printf("vorbis %s\n", vorbis_version_string());
     TTF_Quit();
     std::printf("all libraries work\n");
     return 0;

@@ -1,0 +1,34 @@
+# The browser page: build-web/page holds index.html, its icon, rovanta.js, rovanta.wasm and rovanta.data (the
+# asset folder under /assets and the fonts under /fonts of the page's file system).
+set(_page ${PROJECT_BINARY_DIR}/page)
+if(NOT IS_DIRECTORY "${ROVANTA_WEB_ASSETS}/Localization")
+  message(FATAL_ERROR "ROVANTA_WEB_ASSETS (\"${ROVANTA_WEB_ASSETS}\") is not an asset folder made by a desktop build: "
+                      "build the page with `bash scripts/web.sh game`")
+endif()
+file(GLOB _fonts "${ROVANTA_WEB_FONTS}/*.ttf" "${ROVANTA_WEB_FONTS}/*.otf")
+if(NOT _fonts)
+  message(WARNING "No fonts in ${ROVANTA_WEB_FONTS}: the page will draw no text")
+  file(MAKE_DIRECTORY "${ROVANTA_WEB_FONTS}")
+endif()
+file(GLOB_RECURSE _packed "${ROVANTA_WEB_ASSETS}/*" "${ROVANTA_WEB_FONTS}/*")
+
+set_target_properties(rovanta PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${_page} LINK_DEPENDS "${_packed}")
+target_link_options(rovanta PRIVATE
+  # The asset folder and the fonts, fetched with the page and unpacked before the game starts.
+  "SHELL:--preload-file \"${ROVANTA_WEB_ASSETS}@/assets\""
+  "SHELL:--preload-file \"${ROVANTA_WEB_FONTS}@/fonts\""
+  # Textures and decoded sounds come and go with the scenes: memory grows as they need.
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+  -sENVIRONMENT=web
+  # Progress lives in the browser's own storage (IndexedDB, mounted as a folder).
+  -lidbfs.js
+  # SDL's browser code calls two helpers of the runtime without asking for them. Their names begin
+  # with $, which the build tools would expand, so they are read from a file.
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_SOURCE_DIR}/web/runtime-helpers.txt"
+  # The page reads the frame figures and the file system from outside the module.
+  -sEXPORTED_RUNTIME_METHODS=FS,ccall,UTF8ToString)
+
+add_custom_command(TARGET rovanta POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${_page}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${ROVANTA_WEB_ASSETS}/Icons/appIcon.png ${_page}/icon.png
+  COMMENT "Copying the page" VERBATIM)
