@@ -428,6 +428,12 @@ void TextRenderer::Render(const TextLayoutResult& layout, const TextStyle& style
         }
     }
 
+    // Room for the rim on every side.
+    const int rim = std::max(0, style.outline);
+    minX -= rim;
+    minY -= rim;
+    maxX += rim;
+    maxY += rim;
     out.width = maxX - minX;
     out.height = maxY - minY;
     out.offsetX += minX;
@@ -452,11 +458,75 @@ void TextRenderer::Render(const TextLayoutResult& layout, const TextStyle& style
     auto channel = [](float v) { return static_cast<uint8_t>(std::lround(math::Clamp01(v) * 255.0f)); };
     uint8_t r = channel(style.color.r), g = channel(style.color.g), b = channel(style.color.b);
     float alpha = math::Clamp01(style.color.a);
+    if (rim > 0) {
+        AddOutline(out, rim, style.color, style.outlineColor);
+        return;
+    }
     for (size_t i = 0; i < out.rgba.size(); i += 4) {
         out.rgba[i] = r;
         out.rgba[i + 1] = g;
         out.rgba[i + 2] = b;
         if (alpha < 1.0f) out.rgba[i + 3] = static_cast<uint8_t>(std::lround(out.rgba[i + 3] * alpha));
+    }
+}
+
+void TextRenderer::AddOutline(TextImage& image, int rim, Color fill, Color rimColor) {
+    const int w = image.width, h = image.height;
+    // The rim's coverage: every letter pixel spreads over a disc of the rim's radius, its edge
+    // softened over one pixel. Only pixels at a letter's edge need to spread: a point within the
+    // radius of an inner pixel is inside the letter or within the radius of an edge pixel.
+    struct Reach {
+        int dx, dy;
+        float weight;
+    };
+    std::vector<Reach> disc;
+    const float radius = float(rim);
+    for (int dy = -rim - 1; dy <= rim + 1; ++dy)
+        for (int dx = -rim - 1; dx <= rim + 1; ++dx) {
+            const float weight = math::Clamp01(radius + 0.5f - std::sqrt(float(dx * dx + dy * dy)));
+            if (weight > 0) disc.push_back({dx, dy, weight});
+        }
+    auto coverage = [&](int x, int y) -> int {
+        if (x < 0 || y < 0 || x >= w || y >= h) return 0;
+        return image.rgba[(static_cast<size_t>(y) * w + x) * 4 + 3];
+    };
+    std::vector<float> rimCover(static_cast<size_t>(w) * h, 0.0f);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int a = coverage(x, y);
+            if (a == 0) continue;
+            if (a == 255 && coverage(x - 1, y) == 255 && coverage(x + 1, y) == 255 && coverage(x, y - 1) == 255 &&
+                coverage(x, y + 1) == 255)
+                continue;
+            const float fa = float(a) / 255.0f;
+            for (const Reach& k : disc) {
+                const int tx = x + k.dx, ty = y + k.dy;
+                if (tx < 0 || ty < 0 || tx >= w || ty >= h) continue;
+                float& c = rimCover[static_cast<size_t>(ty) * w + tx];
+                c = std::max(c, fa * k.weight);
+            }
+        }
+    // The letters over their rim, in straight alpha.
+    const float fillAlpha = math::Clamp01(fill.a), rimAlpha = math::Clamp01(rimColor.a);
+    for (size_t i = 0, n = rimCover.size(); i < n; ++i) {
+        uint8_t* px = image.rgba.data() + i * 4;
+        const float a = float(px[3]) / 255.0f * fillAlpha;
+        const float o = std::max(rimCover[i], float(px[3]) / 255.0f) * rimAlpha * (1 - a);
+        const float total = a + o;
+        if (total <= 0) {
+            // Clear pixels carry the rim's colour, so filtering at the rim's edge never darkens it.
+            px[0] = static_cast<uint8_t>(std::lround(math::Clamp01(rimColor.r) * 255.0f));
+            px[1] = static_cast<uint8_t>(std::lround(math::Clamp01(rimColor.g) * 255.0f));
+            px[2] = static_cast<uint8_t>(std::lround(math::Clamp01(rimColor.b) * 255.0f));
+            continue;
+        }
+        auto mix = [&](float f, float c) {
+            return static_cast<uint8_t>(std::lround(math::Clamp01((f * a + c * o) / total) * 255.0f));
+        };
+        px[0] = mix(fill.r, rimColor.r);
+        px[1] = mix(fill.g, rimColor.g);
+        px[2] = mix(fill.b, rimColor.b);
+        px[3] = static_cast<uint8_t>(std::lround(math::Clamp01(total) * 255.0f));
     }
 }
 

@@ -72,6 +72,9 @@ private:
     void AddLine(const Paragraph& paragraph, size_t begin, size_t end, const TextStyle& style, int pixelSize,
                  TextLayoutResult& out);
 
+    /// Turns the letters' coverage in `image` into letters of `fill` over a rim `rim` pixels wide.
+    static void AddOutline(TextImage& image, int rim, Color fill, Color rimColor);
+
     TTF_Font* FontFor(TextScript script, int pixelSize, bool bold);
 
     FontRegistry& fonts_;

@@ -28,6 +28,11 @@ struct TextStyle {
     /// Arabic typed in reading order (U+0621..U+064A letters) is joined into presentation forms and put
     /// in visual order before drawing. Text already in presentation forms is drawn as it stands.
     bool shapeArabic = true;
+    /// A rim drawn round every letter, `outline` pixels wide, in `outlineColor` (under the letters),
+    /// so a light text reads over a light backdrop. 0 draws none. The image grows by the rim on
+    /// every side; the layout does not.
+    int outline = 0;
+    Color outlineColor = Color::Black();
 
     bool operator==(const TextStyle&) const = default;
 };

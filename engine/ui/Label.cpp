@@ -27,6 +27,8 @@ Label::Label(const Label& o)
       minFontSize(o.minFontSize),
       rtl(o.rtl),
       lineSpacing(o.lineSpacing),
+      outlineWidth(o.outlineWidth),
+      outlineColor(o.outlineColor),
       text_(o.text_) {}
 
 Label::~Label() = default;
@@ -43,6 +45,17 @@ Vec2 Label::RenderedSize() const {
     return {float(img.width) / pixelsPerUnit_, float(img.height) / pixelsPerUnit_};
 }
 
+Rect Label::RenderedRect() const {
+    const RectTransform* rt = rectTransform();
+    if (!block_ || !rt) return {};
+    const TextImage& img = block_->Image();
+    const Rect r = rt->rect();
+    const float k = 1 / pixelsPerUnit_;
+    const float h = float(img.height) * k;
+    // The image's offsets count from the rectangle's top-left corner, y down, in pixels.
+    return {r.x + float(img.offsetX) * k, r.y + r.h - float(img.offsetY) * k - h, float(img.width) * k, h};
+}
+
 bool Label::Rebuild(float ppu) {
     RectTransform* rt = rectTransform();
     if (!rt) return false;
@@ -51,7 +64,13 @@ bool Label::Rebuild(float ppu) {
     TextStyle style;
     style.size = std::max(1, int(std::lround(float(fontSize) * pixelsPerUnit_)));
     style.minSize = std::max(1, int(std::lround(float(minFontSize) * pixelsPerUnit_)));
-    style.color = Color::White();  // tinted when drawn
+    // Tinted when drawn; a text with a rim carries its two colours in the image instead.
+    style.color = Color::White();
+    if (outlineWidth > 0) {
+        style.color = color.WithAlpha(1);
+        style.outline = std::max(1, int(std::lround(outlineWidth * pixelsPerUnit_)));
+        style.outlineColor = outlineColor;
+    }
     style.bold = bold;
     style.align = align;
     style.verticalAlign = verticalAlign;
@@ -71,17 +90,13 @@ void Label::DrawUi(Renderer& renderer, float inheritedAlpha) {
     if (alpha <= 0.001f || !rt || !block_) return;
     const TexturePtr& tex = block_->texture();
     if (!tex) return;
-    const TextImage& img = block_->Image();
-    const Rect r = rt->rect();
-    const float k = 1 / pixelsPerUnit_;
-    // The image's offsets count from the rectangle's top-left corner, y down, in pixels.
-    const float x0 = r.x + float(img.offsetX) * k;
-    const float top = r.y + r.h - float(img.offsetY) * k;
-    const float w = float(img.width) * k, h = float(img.height) * k;
+    const Rect drawn = RenderedRect();
+    const float x0 = drawn.x, top = drawn.y + drawn.h, w = drawn.w, h = drawn.h;
     const Transform& t = transform();
     const Vec2 corners[4] = {t.TransformPoint({x0, top - h, 0}).xy(), t.TransformPoint({x0 + w, top - h, 0}).xy(),
                              t.TransformPoint({x0 + w, top, 0}).xy(), t.TransformPoint({x0, top, 0}).xy()};
-    renderer.DrawQuad(tex.get(), {}, corners, color.WithAlpha(alpha));
+    const Color tint = outlineWidth > 0 ? Color::White().WithAlpha(alpha) : color.WithAlpha(alpha);
+    renderer.DrawQuad(tex.get(), {}, corners, tint);
 }
 
 }  // namespace rv

@@ -37,6 +37,11 @@ public:
     /// A right-to-left language: the start of a line is its right end.
     bool rtl = false;
     float lineSpacing = 1.0f;
+    /// A rim round the letters, canvas units wide (0: none), so a light text reads over any backdrop.
+    /// It is drawn into the image with the text; with a rim, a change of the colour's red, green or
+    /// blue draws the image again (fades of its alpha still do not).
+    float outlineWidth = 0;
+    Color outlineColor = Color::Black();
 
     const std::string& text() const { return text_; }
     void SetText(std::string_view text);
@@ -48,6 +53,9 @@ public:
     int RenderCount() const;
     /// Size of the drawn text in canvas units at the last rebuild (0, 0 before one).
     Vec2 RenderedSize() const;
+    /// Where the drawn text lay at the last rebuild, in the element's own space (pivot at the
+    /// origin), canvas units; an empty rect before one.
+    Rect RenderedRect() const;
 
     void DrawUi(Renderer& renderer, float inheritedAlpha) override;
 

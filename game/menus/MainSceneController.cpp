@@ -75,7 +75,6 @@ void MainSceneController::Start() {
     if (languageNameText) {
         auto name = Utilities::allLanguages.find(code);
         languageNameText->SetText(name != Utilities::allLanguages.end() ? name->second : code);
-        languageNameText->rtl = code == kArabicCode;
         languageNameText->SetAlpha(0);
     }
     SetGroup(welcomePanel, 0, false, false);
@@ -305,7 +304,6 @@ void MainSceneController::OnLanguageButtonTap() {
     if (!name) return;
     auto entry = Utilities::allLanguages.find(code);
     name->SetText(entry != Utilities::allLanguages.end() ? entry->second : code);
-    name->rtl = code == kArabicCode;
     if (languageNameSequence.IsActive()) {
         languageNameSequence.Restart();
         return;

@@ -39,6 +39,7 @@ constexpr float kSettingsItemStep = 175;     // the fold-out's items one below t
 constexpr Vec2 kWelcomeCardSize{1040, 660};
 constexpr Vec2 kHintCardSize{1000, 300};
 constexpr Vec2 kTitleSize{760, 180};  // the game's name at its full size, clear of the corner buttons
+constexpr float kTitleRim = 5;
 
 constexpr kit::ArtFolder Art{"Main Scene"};
 
@@ -238,7 +239,8 @@ void BuildSettings(GameObject& canvas, MainSceneController& ctl) {
     kit::Bind(language.onClick, ctl, &MainSceneController::OnLanguageButtonTap);
     ctl.languageButton = &language.gameObject();
     ctl.languageCodeText = &code;
-    // The language's own name, shown for a moment beside its button after a change.
+    // The language's own name, shown for a moment beside its button after a change. It stands
+    // against the button in every language: a right-to-left name is not mirrored to the far end.
     Label& name = UiFactory::Text(canvas, "LanguageNameText", "", 52, {1, 1}, {0, 0}, {420, 80}, kInk);
     name.gameObject().GetComponent<RectTransform>()->Place({1, 1}, {1, 0.5f},
                                                            {-kCornerInset - 90, -kCornerInset - kSettingsItemStep},
@@ -330,6 +332,9 @@ void MainScene::Build(World& w) {
     Label& title = CaptionWithShadow(canvas, "Title", "TitleShadow", 150, {0, 0}, kTitleSize, &titleShadow);
     for (Label* l : {&title, titleShadow})
         l->gameObject().GetComponent<RectTransform>()->Place({0.5f, 1}, {0.5f, 0.5f}, {0, -130}, kTitleSize);
+    // A dark rim keeps the white name readable where a cloud drifts behind it.
+    title.outlineWidth = kTitleRim;
+    title.outlineColor = kInk.WithAlpha(0.8f);
     title.SetText("Rovanta");
     titleShadow->SetText("Rovanta");
     layout.titleGO = &title.gameObject();

@@ -386,6 +386,9 @@ RetryCanvasController& BuildRetryCanvas(World& world, LevelChanger& levelChanger
     shadow.bold = true;
     Label& score = UiFactory::Text(hud, "ScoreText", "0", 130, {0.5f, 1}, {0, -106}, {600, 170}, look::kCloud);
     score.bold = true;
+    // A dark rim keeps the white digits readable as clouds pass behind them.
+    score.outlineWidth = 5;
+    score.outlineColor = look::kInk.WithAlpha(0.8f);
     ctl.scoreText = &score;
     shadow.gameObject().AddComponent<LabelEcho>().source = &score;
     Button& pause = RoundButton(hud, "PauseButton", "pauseIcon", {1, 1}, {-110, -110}, kSmallButton);

@@ -4,6 +4,8 @@
 
 #include <SDL_ttf.h>
 
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/text/TextBidi.h"
 #include "engine/text/TextRenderer.h"
@@ -347,6 +349,54 @@ TEST_F(TextRendererTest, PixelsCarryTheColourAndItsOpacity) {
         maxAlpha = std::max<int>(maxAlpha, image.rgba[i + 3]);
     }
     EXPECT_NEAR(maxAlpha, 128, 1);
+}
+
+TEST_F(TextRendererTest, AnOutlineRimsTheLettersInItsColourAndGrowsTheImageByItsWidth) {
+    TextStyle s = Style(60);
+    s.color = Color::White();
+    s.align = TextAlign::Center;
+    TextImage plain, rimmed;
+    renderer.Draw("08", s, 300, 100, plain);
+    s.outline = 4;
+    s.outlineColor = Color::Hex(0x2B2D42);
+    renderer.Draw("08", s, 300, 100, rimmed);
+    // The same letters in the same place, with room for the rim on every side.
+    EXPECT_EQ(rimmed.width, plain.width + 8);
+    EXPECT_EQ(rimmed.height, plain.height + 8);
+    EXPECT_EQ(rimmed.offsetX, plain.offsetX - 4);
+    EXPECT_EQ(rimmed.offsetY, plain.offsetY - 4);
+    auto pixel = [](const TextImage& im, int x, int y) { return im.rgba.data() + (size_t(y) * im.width + x) * 4; };
+    int letters = 0, rim = 0, stray = 0;
+    for (int y = 0; y < plain.height; ++y)
+        for (int x = 0; x < plain.width; ++x) {
+            const uint8_t* p = pixel(rimmed, x + 4, y + 4);
+            if (plain.AlphaAt(x, y) == 255) {
+                // Inside a letter: the fill, opaque.
+                letters += p[0] == 255 && p[1] == 255 && p[2] == 255 && p[3] == 255;
+            } else if (plain.AlphaAt(x, y) == 0 && p[3] == 255) {
+                // Outside the letters: the rim's colour, or nothing.
+                rim += p[0] == 0x2B && p[1] == 0x2D && p[2] == 0x42;
+                stray += !(p[0] == 0x2B && p[1] == 0x2D && p[2] == 0x42);
+            }
+        }
+    EXPECT_GT(letters, 500);
+    EXPECT_GT(rim, 500);
+    EXPECT_EQ(stray, 0);
+    // A pixel well inside the rim's reach of a letter is covered; one beyond it is clear.
+    int covered = 0, beyond = 0;
+    for (int y = 0; y < rimmed.height; ++y)
+        for (int x = 0; x < rimmed.width; ++x) {
+            int nearest = 99;
+            for (int dy = -6; dy <= 6; ++dy)
+                for (int dx = -6; dx <= 6; ++dx)
+                    if (plain.AlphaAt(x - 4 + dx, y - 4 + dy) == 255)
+                        nearest = std::min(nearest, int(std::ceil(std::sqrt(dx * dx + dy * dy))));
+            const int a = rimmed.AlphaAt(x, y);
+            if (nearest <= 3) covered += a == 255 ? 0 : 1;
+            if (nearest > 6) beyond += a == 0 ? 0 : 1;
+        }
+    EXPECT_EQ(covered, 0);
+    EXPECT_EQ(beyond, 0);
 }
 
 TEST_F(TextRendererTest, EmptyTextAndMissingFontsDrawNothingOrTheLatinFontButNeverFail) {

@@ -175,5 +175,34 @@ TEST_F(UiDraw, LabelsRedrawOnlyWhenTheirTextOrSizeChanges) {
     EXPECT_EQ(label.RenderCount(), 4);
 }
 
+TEST_F(UiDraw, AnOutlinedLabelDrawsItsRimOnScreenAndFadesWithoutARedraw) {
+    Label& label = UiFactory::Text(*canvas, "Score", "8", 400, {0.5f, 0.5f}, {0, 0}, {800, 500}, Color::White());
+    label.align = TextAlign::Center;
+    label.verticalAlign = TextVerticalAlign::Middle;
+    label.outlineWidth = 16;
+    label.outlineColor = Color(0, 0, 1, 1);
+    renderer->Clear(Color(0.5f, 0.5f, 0.5f, 1));
+    Draw();
+    // On a grey backdrop the letter shows white inside a blue rim, and nothing is tinted by the
+    // white fill colour.
+    int white = 0, blue = 0;
+    for (int x = 0; x < int(renderer->Width()); ++x)
+        for (int y = 0; y < int(renderer->Height()); ++y) {
+            const Color c = renderer->PixelAt(x, y);
+            white += c.r > 0.95f && c.g > 0.95f && c.b > 0.95f;
+            blue += c.r < 0.05f && c.g < 0.05f && c.b > 0.95f;
+        }
+    EXPECT_GT(white, 200);
+    EXPECT_GT(blue, 200);
+    for (float a : {0.8f, 0.5f, 0.2f}) {
+        label.SetAlpha(a);
+        Draw();
+    }
+    EXPECT_EQ(label.RenderCount(), 1);
+    label.color = Color(1, 0.8f, 0, 1);  // the fill lives in the image
+    Draw();
+    EXPECT_EQ(label.RenderCount(), 2);
+}
+
 }  // namespace
 }  // namespace rv

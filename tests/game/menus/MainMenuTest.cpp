@@ -448,14 +448,42 @@ TEST_F(MainMenu, EveryCaptionFitsItsPlaceInEveryLanguage) {
                 l->Rebuild(ppu);
                 const Vec2 box = l->rectTransform()->size();
                 const Vec2 drawn = l->RenderedSize();
-                // Ink may reach a pixel or two past the laid-out lines.
-                const float slack = 3 / ppu;
+                // Ink may reach a pixel or two past the laid-out lines, and a rim round the letters
+                // by its width.
+                const float slack = 3 / ppu + l->outlineWidth;
                 EXPECT_LE(drawn.x, box.x + slack) << l->gameObject().name() << ": " << l->text();
                 EXPECT_LE(drawn.y, box.y + slack) << l->gameObject().name() << ": " << l->text();
                 ++checked;
             }
             EXPECT_GE(checked, 15);
         }
+    }
+}
+
+TEST_F(MainMenu, TheLanguageNameStandsBesideItsButtonInEveryLanguage) {
+    Utilities::isSkipUseHeadphonesPanel = true;
+    Utilities::UpdateIsShowedMessage(Constants::IsShowWelcomeMessageKey);
+    OpenMenu();
+    OpenSettings();
+    const float ppu = Obj("MainCanvas").GetComponent<Canvas>()->ScaleFactor();
+    const Rect button = Obj("MainCanvas/LanguageButton").GetComponent<RectTransform>()->ScreenRect();
+    for (size_t i = 0; i < Utilities::allLanguages.size(); ++i) {
+        Tap("MainCanvas/LanguageButton");
+        Seconds(0.4f);
+        Label& name = *Obj("MainCanvas/LanguageNameText").GetComponent<Label>();
+        SCOPED_TRACE(name.text());
+        name.Rebuild(ppu);
+        // The drawn name, in screen pixels: its right end close to the button's left edge, and it
+        // stands level with the button.
+        const Rect box = name.rectTransform()->ScreenRect();
+        const Rect own = name.rectTransform()->rect();
+        const Rect drawn = name.RenderedRect();
+        ASSERT_GT(drawn.w, 0);
+        const float right = box.x + (drawn.x + drawn.w - own.x) * ppu;
+        EXPECT_LE(right, button.x + 2);
+        EXPECT_GT(right, button.x - 40 * ppu);
+        const float middle = box.y + (drawn.y + drawn.h * 0.5f - own.y) * ppu;
+        EXPECT_NEAR(middle, button.y + button.h * 0.5f, button.h * 0.3f);
     }
 }
 
