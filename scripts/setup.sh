@@ -8,7 +8,7 @@ packages=(
   libbox2d-dev libfribidi-dev libsqlite3-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   vorbis-tools libvorbis-dev optipng
-  fonts-noto-core fonts-droid-fallback
+  fonts-noto-core fonts-droid-fallback python3-fonttools
   xvfb xauth xdotool imagemagick sox
   desktop-file-utils appstream
   clang libclang-rt-14-dev

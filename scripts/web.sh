@@ -32,7 +32,8 @@ packages=(libsdl2 freetype harfbuzz libsdl2-ttf libsdl2-image libsdl2-mixer box2
 
 setup() {
   # tcl: SQLite's build generates its sources with tclsh on the build machine.
-  local need=(emscripten dpkg-dev xz-utils cmake make python3 gcc tcl autotools-dev)
+  # python3-fonttools: the page's fonts are cut down to the game's letters (scripts/web/pack_fonts.py).
+  local need=(emscripten dpkg-dev xz-utils cmake make python3 gcc tcl autotools-dev python3-fonttools)
   local missing=()
   for p in "${need[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
