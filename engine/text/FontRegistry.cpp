@@ -20,7 +20,8 @@ namespace {
 
 // Where each script's letters come from. The families are asked of fontconfig in order; a match only
 // counts when it really holds the sample letters (fontconfig always answers with something). The paths
-// are where Debian's font packages put the files, for a machine whose fontconfig cannot be asked.
+// are where Debian's font packages put the files, for a machine whose fontconfig cannot be asked; their
+// file names are what a font folder holds.
 struct ScriptFonts {
     const char* families[3];
     const char* lang;
@@ -73,10 +74,9 @@ struct Match {
     bool bold = false;
 };
 
-#ifndef __EMSCRIPTEN__
 // One fontconfig query: a family (or none, to let the language and letters choose), weight, and the
-// sample letters the face must hold. Phones have no fontconfig: there the game names its fonts
-// (SetFontFile) or the known paths serve.
+// sample letters the face must hold. Phones and browsers have no fontconfig: there the game ships its
+// fonts in a folder (SetFontFolder) or names them (SetFontFile).
 Match AskFontconfig(const char* family, const ScriptFonts& want, bool bold) {
     Match result;
 #ifdef ROVANTA_HAVE_FONTCONFIG
@@ -121,31 +121,15 @@ Match AskFontconfig(const char* family, const ScriptFonts& want, bool bold) {
 #endif
     return result;
 }
-#else
-// The folder the page's fonts are unpacked into, inside the browser's file system.
-constexpr const char* kPackedFontDir = "/fonts/";
-
-// A font packed with the page: the file of the usual path's name in the packed folder.
-Match FindPackedFont(const ScriptFonts& want, bool bold) {
-    Match result;
-    for (const char* path : bold ? want.boldPaths : want.paths) {
-        if (!path) continue;
-        const std::string packed = kPackedFontDir + std::filesystem::path(path).filename().string();
-        if (FileExists(packed.c_str())) {
-            result.path = packed;
-            result.bold = bold;
-            break;
-        }
-    }
-    return result;
-}
-#endif
 
 }  // namespace
 
 FontRegistry::FontRegistry() {
     ttfReady_ = TTF_Init() == 0;  // counted by SDL_ttf: each registry holds one reference
     if (!ttfReady_) RV_LOG_ERROR("TEXT", "SDL_ttf did not start (%s); no text will be drawn", TTF_GetError());
+#ifdef __EMSCRIPTEN__
+    fontFolder_ = kPackedFontFolder;
+#endif
 }
 
 FontRegistry::~FontRegistry() {
@@ -165,22 +149,22 @@ const FontRegistry::FileEntry& FontRegistry::Resolve(TextScript script, bool bol
     const ScriptFonts& want = FontsFor(script);
 
     Match found;
-#ifdef __EMSCRIPTEN__
-    found = FindPackedFont(want, bold);
-#else
-    for (const char* family : want.families) {
-        if (!family) continue;
-        found = AskFontconfig(family, want, bold);
-        if (!found.path.empty()) break;
-    }
-    if (found.path.empty()) found = AskFontconfig(nullptr, want, bold);
-#endif
-    if (found.path.empty()) {
-        for (const char* path : bold ? want.boldPaths : want.paths) {
-            if (FileExists(path)) {
-                found.path = path;
-                found.bold = bold;
-                break;
+    if (!fontFolder_.empty()) {
+        found.path = FindInFolder(script, bold);
+        found.bold = bold && !found.path.empty();
+    } else {
+        for (const char* family : want.families) {
+            if (!found.path.empty()) break;
+            if (family) found = AskFontconfig(family, want, bold);
+        }
+        if (found.path.empty()) found = AskFontconfig(nullptr, want, bold);
+        if (found.path.empty()) {
+            for (const char* path : bold ? want.boldPaths : want.paths) {
+                if (FileExists(path)) {
+                    found.path = path;
+                    found.bold = bold;
+                    break;
+                }
             }
         }
     }
@@ -191,31 +175,62 @@ const FontRegistry::FileEntry& FontRegistry::Resolve(TextScript script, bool bol
     entry.path = found.path;
     entry.syntheticBold = bold && !found.bold;
     if (entry.path.empty()) {
-        RV_LOG_WARN("TEXT", "no font for %s text (wanted %s, language %s); it is drawn with the Latin font",
-                    text::ScriptName(script), want.families[0], want.lang);
+        RV_LOG_WARN("TEXT", "no font for %s text (wanted %s, language %s%s%s); it is drawn with the Latin font",
+                    text::ScriptName(script), want.families[0], want.lang, fontFolder_.empty() ? "" : ", in ",
+                    fontFolder_.c_str());
     } else {
         RV_LOG_DEBUG("TEXT", "%s%s text uses %s", text::ScriptName(script), bold ? " bold" : "", entry.path.c_str());
     }
     return entry;
 }
 
-TTF_Font* FontRegistry::Open(TextScript script, int pixelSize, bool bold) {
-    const FileEntry& entry = Resolve(script, bold);
-    if (entry.path.empty()) return nullptr;
+std::string FontRegistry::FindInFolder(TextScript script, bool bold) {
+    const ScriptFonts& want = FontsFor(script);
+    for (const char* usual : bold ? want.boldPaths : want.paths) {
+        if (!usual) continue;
+        const std::string path = (std::filesystem::path(fontFolder_) / std::filesystem::path(usual).filename())
+                                     .string();
+        if (!FileExists(path.c_str())) continue;
+        if (HoldsLetters(path, want.samples)) return path;
+        RV_LOG_WARN("TEXT", "%s lacks the letters of %s text; not used", path.c_str(), text::ScriptName(script));
+    }
+    return {};
+}
+
+const std::vector<uint8_t>& FontRegistry::FileBytes(const std::string& path) {
     // The file is read once and every size opens from memory: no file reads while best fit tries sizes.
-    auto bytes = fileBytes_.find(entry.path);
+    auto bytes = fileBytes_.find(path);
     if (bytes == fileBytes_.end()) {
         size_t size = 0;
-        void* data = SDL_LoadFile(entry.path.c_str(), &size);
+        void* data = SDL_LoadFile(path.c_str(), &size);
         std::vector<uint8_t> content;
         if (data) content.assign(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
         SDL_free(data);
-        bytes = fileBytes_.emplace(entry.path, std::move(content)).first;
+        bytes = fileBytes_.emplace(path, std::move(content)).first;
     }
+    return bytes->second;
+}
+
+bool FontRegistry::HoldsLetters(const std::string& path, const uint32_t (&letters)[2]) {
+    if (!ttfReady_) return false;
+    const std::vector<uint8_t>& bytes = FileBytes(path);
+    SDL_RWops* rw = bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, 16) : nullptr;
+    if (!font) return false;
+    bool holds = true;
+    for (uint32_t cp : letters) holds = holds && TTF_GlyphIsProvided32(font, cp);
+    TTF_CloseFont(font);
+    return holds;
+}
+
+TTF_Font* FontRegistry::Open(TextScript script, int pixelSize, bool bold) {
+    const FileEntry& entry = Resolve(script, bold);
+    if (entry.path.empty()) return nullptr;
+    const std::vector<uint8_t>& bytes = FileBytes(entry.path);
     TTF_Font* font = nullptr;
-    if (!bytes->second.empty()) {
+    if (!bytes.empty()) {
         // SDL_ttf's point size at its default 72 dpi is the em size in pixels.
-        SDL_RWops* rw = SDL_RWFromConstMem(bytes->second.data(), static_cast<int>(bytes->second.size()));
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
         font = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
     }
     if (!font) {
@@ -280,11 +295,25 @@ bool FontRegistry::HasFont(TextScript script, bool bold) { return !Resolve(scrip
 
 const std::string& FontRegistry::FontFile(TextScript script, bool bold) { return Resolve(script, bold).path; }
 
+void FontRegistry::SetFontFolder(const std::string& folder) {
+    fontFolder_ = folder;
+    for (int s = 0; s < kTextScriptCount; ++s) {
+        for (bool bold : {false, true}) {
+            Forget(static_cast<TextScript>(s), bold);
+            files_[s][bold ? 1 : 0] = {};
+        }
+    }
+}
+
 void FontRegistry::SetFontFile(TextScript script, const std::string& path, bool bold) {
+    Forget(script, bold);
     FileEntry& entry = files_[static_cast<int>(script)][bold ? 1 : 0];
     entry.resolved = true;
     entry.path = path;
     entry.syntheticBold = false;
+}
+
+void FontRegistry::Forget(TextScript script, bool bold) {
     ProbeFont& probe = probes_[static_cast<int>(script)][bold ? 1 : 0];
     if (probe.font) TTF_CloseFont(probe.font);
     probe = {};

@@ -1,6 +1,7 @@
 #pragma once
-// The fonts text is drawn with: one font file per script, found through fontconfig (with the usual
-// file paths as a fallback), and one open font per script, pixel size and weight. The fonts used
+// The fonts text is drawn with: one font file per script, found in the game's font folder when it
+// has one (the browser's page packs its fonts there), else through fontconfig (with the usual file
+// paths as a fallback), and one open font per script, pixel size and weight. The fonts used
 // least recently are closed once more than kMaxOpenFonts are open (best fit tries many sizes), so a
 // font from Get stays open while fewer than kMaxOpenFonts others are asked for. A script with no
 // font is logged once and drawn in the Latin font.
@@ -40,6 +41,14 @@ public:
     bool HasFont(TextScript script, bool bold = false);
     /// The file the script's font comes from ("" when none was found).
     const std::string& FontFile(TextScript script, bool bold = false);
+    /// Takes fonts only from `folder` from now on (fonts shipped with the game), by the file names
+    /// Debian gives them ("NotoSansArabic-Regular.ttf"); a file there counts only when it holds the
+    /// script's letters. Scripts are looked up again. "" goes back to the system's fonts. The browser's
+    /// page unpacks its fonts into kPackedFontFolder, the folder there from the start.
+    void SetFontFolder(const std::string& folder);
+    const std::string& FontFolder() const { return fontFolder_; }
+    /// Where the browser's page unpacks its fonts.
+    static constexpr const char* kPackedFontFolder = "/fonts";
     /// Uses `path` for `script` from now on (a font shipped with the game); closes its open fonts.
     void SetFontFile(TextScript script, const std::string& path, bool bold = false);
     /// Closes every open font (their files stay known).
@@ -55,6 +64,12 @@ private:
     };
     const FileEntry& Resolve(TextScript script, bool bold);
     TTF_Font* Open(TextScript script, int pixelSize, bool bold);
+    std::string FindInFolder(TextScript script, bool bold);
+    const std::vector<uint8_t>& FileBytes(const std::string& path);
+    bool HoldsLetters(const std::string& path, const uint32_t (&letters)[2]);
+    void Forget(TextScript script, bool bold);
+
+    std::string fontFolder_;
 
     bool ttfReady_ = false;
     std::array<std::array<FileEntry, 2>, kTextScriptCount> files_{};
