@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the browser version's libraries from Debian's own source packages, with Debian's emscripten.
 #
-#   bash scripts/web.sh [setup|fetch|deps [package...]|check|all]     (default: all)
+#   bash scripts/web.sh [setup|fetch|deps [package...]|check|fonts|all]     (default: all)
 #
 # setup  installs emscripten and the tools to unpack source packages (through sudo when not root)
 # fetch  downloads and unpacks the libraries' Debian source packages into build-web/deps/src,
@@ -9,6 +9,7 @@
 # deps   builds each library (or only the named source packages) as a static library into
 #        build-web/deps/prefix
 # check  links a small program against all of them and runs it under Node
+# fonts  cuts the desktop's fonts down to the game's letters into build-web/fonts, for the page
 #
 # Emscripten's own "ports" download sources at build time and cannot be used, so every library is
 # built here. Each library is built once; delete its stamp in build-web/deps/stamps to rebuild it.
@@ -211,11 +212,17 @@ check() {
   node --no-experimental-fetch "$out/libs_check.js"
 }
 
+# The page's fonts: the desktop's, cut down to the characters the game can show (about 670 KB).
+fonts() {
+  python3 "$root/scripts/web/pack_fonts.py" "$web/fonts"
+}
+
 case "${1:-all}" in
   setup) setup ;;
   fetch) setup && fetch ;;
   deps) shift; deps_build "$@" ;;
   check) check ;;
-  all) setup && fetch && deps_build && check ;;
-  *) echo "usage: bash scripts/web.sh [setup|fetch|deps [package...]|check|all]" >&2; exit 2 ;;
+  fonts) fonts ;;
+  all) setup && fetch && deps_build && check && fonts ;;
+  *) echo "usage: bash scripts/web.sh [setup|fetch|deps [package...]|check|fonts|all]" >&2; exit 2 ;;
 esac
