@@ -122,9 +122,11 @@ public:
     static const std::string& LocalizedString(std::string_view key) { return localization::LocalizedString(key); }
 
     // --- Panels (game/core/panels/ModalPanels.h) ---------------------------------------------------
-    static void ShowModalCanvasWithAnimation(rv::GameObject& target) { panels::ShowModalCanvasWithAnimation(target); }
-    static void DismissModalCanvasWithAnimation(rv::GameObject& target) {
-        panels::DismissModalCanvasWithAnimation(target);
+    static void ShowModalCanvasWithAnimation(rv::GameObject& target, const panels::ModalPopSettings& pop = {}) {
+        panels::ShowModalCanvasWithAnimation(target, pop);
+    }
+    static void DismissModalCanvasWithAnimation(rv::GameObject& target, const panels::ModalPopSettings& pop = {}) {
+        panels::DismissModalCanvasWithAnimation(target, pop);
     }
     static void ShowShop(rv::GameObject& mainCanvas, rv::GameObject& shopCanvas, bool isShow) {
         panels::ShowShop(mainCanvas, shopCanvas, isShow);

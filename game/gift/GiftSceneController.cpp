@@ -14,7 +14,6 @@
 #include "engine/store/PrefsStore.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
@@ -247,13 +246,7 @@ SkinModel GiftSceneController::WinRandomSkin() { return PickPrize(Utilities::Get
 FactModel GiftSceneController::WinRandomFact() { return PickPrize(Utilities::GetAllFactModels(), 0, "facts"); }
 
 void GiftSceneController::ShowStarMessage() {
-    if (GameObject* panel = starPanel.Get()) {
-        if (auto* group = panel->GetComponent<rv::CanvasGroup>()) {
-            group->Set(0, true, true);
-            rv::UiTweens::Fade(*group, 1, kStarPanelSeconds);
-        }
-        rv::tween::Scale(*panel, 1.0f, kStarPanelSeconds);
-    }
+    if (GameObject* panel = starPanel.Get()) Utilities::ShowModalCanvasWithAnimation(*panel, kStarPanelPop);
     if (rv::Image* star = starImage.Get()) {
         GameObject& go = star->gameObject();
         rv::Sequence pulse = rv::tween::NewSequence();

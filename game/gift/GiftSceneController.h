@@ -13,6 +13,7 @@
 #include "engine/core/Handle.h"
 #include "game/core/FactModel.h"
 #include "game/core/SkinModel.h"
+#include "game/core/panels/ModalPanels.h"
 #include "game/drive/GestureRecognizer.h"
 
 namespace rv {
@@ -46,8 +47,9 @@ public:
     static constexpr float kSlowTickSpeed = 3;
     /// Coins that fly from the prize to the counter when coins are won.
     static constexpr int kFlyingCoinCount = 11;
-    /// The prize panel grows in and fades in over this; the star pulses to kStarPulseScale and back.
-    static constexpr float kStarPanelSeconds = 0.5f;
+    /// The prize panel grows in from 0.6 and fades in, more slowly than a modal panel; the star
+    /// pulses to kStarPulseScale and back.
+    static constexpr panels::ModalPopSettings kStarPanelPop{.outScale = 0.6f, .seconds = 0.5f};
     static constexpr float kStarPulseScale = 1.1f;
     static constexpr float kStarPulseUpSeconds = 0.5f;
     static constexpr float kStarPulseDownSeconds = 0.7f;

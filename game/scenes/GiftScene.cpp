@@ -42,8 +42,6 @@ constexpr float kPrizeIconSize = 120;
 constexpr Vec2 kPointerSize{128, 160};
 constexpr Vec2 kPointerPivot{0.5f, 0.69f};
 constexpr float kPointerOverlap = 36;  // how far the tip reaches into the wheel
-// The prize panel grows in from this scale.
-constexpr float kStarPanelStartScale = 0.6f;
 constexpr float kStarSize = 620;
 constexpr float kPrizeScale = 1.5f;  // the prize picture is shown at its own size times this
 
@@ -187,7 +185,8 @@ void BuildTexts(GameObject& canvas, GiftSceneController& ctl, GiftSceneLayout& l
 void BuildStarPanel(GameObject& canvas, GiftSceneController& ctl, GiftSceneLayout& layout) {
     GameObject& panel = UiFactory::Panel(canvas, "StarPanel");
     panel.GetComponent<CanvasGroup>()->Set(0, false, false);
-    panel.transform().SetLocalScale({kStarPanelStartScale, kStarPanelStartScale, 1});
+    const float out = GiftSceneController::kStarPanelPop.outScale;  // it waits at the size it pops in from
+    panel.transform().SetLocalScale({out, out, 1});
     Image& dim = UiFactory::Picture(panel, "Dim", nullptr, {0.5f, 0.5f}, {0, 0}, {100, 100}, look::kDim);
     dim.gameObject().GetComponent<RectTransform>()->Stretch(-600, -600, -600, -600);
     GameObject& card = UiFactory::Rect(panel, "Card", {0.5f, 0.5f}, {0, 0}, {kStarSize, kStarSize + 300});

@@ -13,13 +13,8 @@
 namespace rovanta::panels {
 
 namespace {
-// A modal panel pops in from a little larger than its size and leaves growing to it.
-constexpr float kModalLargeScale = 1.2f;
-// Seconds of the pop in and of the exit.
-constexpr float kModalSeconds = 0.2f;
-
 // Fades what the panel shows when it has no group: its sprite in the world, or its UI picture.
-void FadeWithoutGroup(rv::GameObject& target, float to) {
+void FadeWithoutGroup(rv::GameObject& target, float to, float seconds) {
     if (auto* sr = target.GetComponent<rv::SpriteRenderer>()) {
         rv::Handle<rv::SpriteRenderer> h = sr;
         rv::tween::ObjectFloat(
@@ -27,32 +22,32 @@ void FadeWithoutGroup(rv::GameObject& target, float to) {
             [h](float a) {
                 if (h) h->color.a = a;
             },
-            to, kModalSeconds);
+            to, seconds);
     } else if (auto* g = target.GetComponent<rv::Graphic>()) {
-        rv::UiTweens::Fade(*g, to, kModalSeconds);
+        rv::UiTweens::Fade(*g, to, seconds);
     }
 }
 }  // namespace
 
-void ShowModalCanvasWithAnimation(rv::GameObject& target) {
-    target.transform().SetLocalScale({kModalLargeScale, kModalLargeScale, 0});
+void ShowModalCanvasWithAnimation(rv::GameObject& target, const ModalPopSettings& pop) {
+    target.transform().SetLocalScale({pop.outScale, pop.outScale, 0});
     if (auto* group = target.GetComponent<rv::CanvasGroup>()) {
         group->Set(0, true, true);
-        rv::UiTweens::Fade(*group, 1, kModalSeconds);
+        rv::UiTweens::Fade(*group, 1, pop.seconds);
     } else {
-        FadeWithoutGroup(target, 1);
+        FadeWithoutGroup(target, 1, pop.seconds);
     }
-    rv::tween::Scale(target, rv::Vec3{1, 1, 1}, kModalSeconds);
+    rv::tween::Scale(target, rv::Vec3{1, 1, 1}, pop.seconds);
 }
 
-void DismissModalCanvasWithAnimation(rv::GameObject& target) {
+void DismissModalCanvasWithAnimation(rv::GameObject& target, const ModalPopSettings& pop) {
     if (auto* group = target.GetComponent<rv::CanvasGroup>()) {
         group->Set(1, false, false);
-        rv::UiTweens::Fade(*group, 0, kModalSeconds);
+        rv::UiTweens::Fade(*group, 0, pop.seconds);
     } else {
-        FadeWithoutGroup(target, 0);
+        FadeWithoutGroup(target, 0, pop.seconds);
     }
-    rv::tween::Scale(target, rv::Vec3{kModalLargeScale, kModalLargeScale, kModalLargeScale}, kModalSeconds);
+    rv::tween::Scale(target, rv::Vec3{pop.outScale, pop.outScale, pop.outScale}, pop.seconds);
 }
 
 void ShowShop(rv::GameObject& mainCanvas, rv::GameObject& shopCanvas, bool isShow) {
