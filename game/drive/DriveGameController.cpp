@@ -71,13 +71,7 @@ void DriveGameController::Start() {
 void DriveGameController::Update() {
     switch (Utilities::currentGameState) {
         case GameStateGameOver:
-            if (!wasGameOver_) {
-                wasGameOver_ = true;
-                ++runsEnded;
-                bestScoreOfProcess = std::max(bestScoreOfProcess, CurrentScore());
-            }
-            if (RetryCanvas* c = retryCanvasController.Get()) c->ShowRetryPanel();
-            if (rv::GameObject* label = newscoreGO.Get()) label->SetActive(false);
+            runTally_.GameOverFrame(CurrentScore(), retryCanvasController.Get(), newscoreGO.Get());
             break;
         case GameStateInGame: {
             const float d = currentHopperSpeed * rv::Time::DeltaTime();
@@ -134,7 +128,7 @@ void DriveGameController::StartNewGame() {
     alreadyDisplayedHighscoreLabel = false;
     lastSpeedUpIndex = 0;
     lastScoreSpeedUp = -1;
-    wasGameOver_ = false;
+    runTally_.NewRun();
 
     if (Utilities::currentTutorialState == TutorialStateDriveIntroMessage) {
         rv::Handle<DriveGameController> self(this);

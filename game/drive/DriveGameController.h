@@ -20,6 +20,7 @@
 #include "game/play/CoinGenerator.h"
 #include "game/play/PerkGenerator.h"
 #include "game/play/RetryCanvas.h"
+#include "game/play/RunTally.h"
 
 namespace rovanta {
 
@@ -153,7 +154,7 @@ private:
     /// Copy of `templ` at the last piece's place, appended or put just before it.
     void StandOnLastPiece(const rv::Handle<rv::GameObject>& templ, bool insertBeforeLast);
     void MoveNewScoreLabel(float d);
-    bool wasGameOver_ = false;
+    RunTally runTally_;
 };
 
 // A fresh process starts the course at the first row of the speed-up table.

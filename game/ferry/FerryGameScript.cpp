@@ -75,7 +75,7 @@ void FerryGameScript::StartNewGame() {
     lastCoinsSetGeneration = 0;
     lastPerksGeneration = 0;
     coinsGenerationTimestamp = rv::random::Range(kCoinsGenerationMinLimit, kCoinsGenerationMaxLimit);
-    wasGameOver_ = false;
+    runTally_.NewRun();
     // A replay lands in a frame's physics step, before the ferry's own frame could see the new game.
     if (rv::GameObject* f = ferryGO.Get())
         if (auto* ferry = f->GetComponent<FerryController>()) ferry->StartNewGame();
@@ -127,13 +127,7 @@ rv::Vec2 FerryGameScript::GenerateWave() {
 void FerryGameScript::FixedUpdate() {
     switch (Utilities::currentGameState) {
         case GameStateGameOver:
-            if (!wasGameOver_) {
-                wasGameOver_ = true;
-                ++runsEnded;
-                bestScoreOfProcess = std::max(bestScoreOfProcess, CurrentScore());
-            }
-            if (RetryCanvas* c = retryCanvasController.Get()) c->ShowRetryPanel();
-            if (rv::GameObject* label = newscoreGO.Get()) label->SetActive(false);
+            runTally_.GameOverFrame(CurrentScore(), retryCanvasController.Get(), newscoreGO.Get());
             for (auto& h : waves)
                 if (rv::GameObject* g = h.Get())
                     if (auto* rb = g->GetComponent<rv::Rigidbody2D>()) rb->SetVelocity({0, 0});

@@ -18,6 +18,7 @@
 #include "game/play/CoinGenerator.h"
 #include "game/play/PerkGenerator.h"
 #include "game/play/RetryCanvas.h"
+#include "game/play/RunTally.h"
 
 namespace rovanta {
 
@@ -95,7 +96,7 @@ public:
 
 private:
     void PruneWaves();
-    bool wasGameOver_ = false;
+    RunTally runTally_;
 };
 
 }  // namespace rovanta

@@ -9,7 +9,6 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/audio/MusicBox.h"
@@ -206,52 +205,43 @@ HopperController& BuildHopper(World& w, GameObject& splashTemplate) {
     smokeAnim.defaultState = "SmokeIdle";
     hopper.smokeGO = &smoke;
 
-    GameObject& spray = w.CreateObject("WaterBreeze", &hopperGO);
-    spray.transform().SetLocalPosition({-0.7f, -0.35f, 0});
-    auto& ps = spray.AddComponent<ParticleSystem>();
-    ps.main.playOnAwake = false;
-    ps.main.looping = true;
-    ps.main.startLifetime = {0.3f, 0.6f};
-    ps.main.startSpeed = {2.0f, 3.5f};
-    ps.main.startSize = {0.12f, 0.22f};
-    ps.main.gravity = {0, -9};
-    ps.main.maxParticles = 60;
-    ps.emission.rateOverTime = 45;
-    ps.shape.direction = 125;
-    ps.shape.spread = 50;
-    ps.colorOverLifetimeEnd = Color::White().WithAlpha(0);
-    ps.sprite = Sprites::Load("Drive Scene/waterDrop");
-    ps.sortingLayer = SortingLayer::Default;
-    ps.sortingOrder = 8;
-    hopper.waterBreezeGO = &spray;
-
+    const SpritePtr drop = Sprites::Load("Drive Scene/waterDrop");
+    hopper.waterBreezeGO = &kit::AddSpray(w, hopperGO, "WaterBreeze",
+                                          {.at = {-0.7f, -0.35f},
+                                           .lifetime = {0.3f, 0.6f},
+                                           .speed = {2.0f, 3.5f},
+                                           .size = {0.12f, 0.22f},
+                                           .gravity = -9,
+                                           .rate = 45,
+                                           .direction = 125,
+                                           .spread = 50,
+                                           .sprite = drop,
+                                           .order = 8})
+                                .gameObject();
     // The splash of a fall into water and the dust of a landing: bursts the hopper sets off.
-    auto burst = [&](const char* name, Vec2 at, const char* sprite, Color colour, float direction, float spread,
-                     FloatRange speed, FloatRange size, float gravity) -> ParticleSystem& {
-        GameObject& go = w.CreateObject(name, &hopperGO);
-        go.transform().SetLocalPosition({at.x, at.y, 0});
-        auto& p = go.AddComponent<ParticleSystem>();
-        p.main.playOnAwake = false;
-        p.main.looping = false;
-        p.main.startLifetime = {0.35f, 0.8f};
-        p.main.startSpeed = speed;
-        p.main.startSize = size;
-        p.main.startColor = colour;
-        p.main.gravity = {0, gravity};
-        p.main.maxParticles = 60;
-        p.emission.rateOverTime = 0;
-        p.shape.direction = direction;
-        p.shape.spread = spread;
-        p.colorOverLifetimeEnd = colour.WithAlpha(0);
-        p.sprite = Sprites::Load(sprite);
-        p.sortingLayer = SortingLayer::Default;
-        p.sortingOrder = 8;
-        return p;
-    };
-    hopper.splashPS = &burst("Splash", {0, -0.3f}, "Drive Scene/waterDrop", Color::White(), 90, 70, {3.0f, 6.0f},
-                             {0.14f, 0.28f}, -12);
-    hopper.dustPS = &burst("Dust", {0, -0.45f}, "Drive Scene/smoke_0", Color{0.75f, 0.78f, 0.85f, 0.8f}, 90, 150,
-                           {0.6f, 1.4f}, {0.2f, 0.4f}, 0.5f);
+    hopper.splashPS = &kit::AddSpray(w, hopperGO, "Splash",
+                                     {.at = {0, -0.3f},
+                                      .looping = false,
+                                      .lifetime = {0.35f, 0.8f},
+                                      .speed = {3.0f, 6.0f},
+                                      .size = {0.14f, 0.28f},
+                                      .gravity = -12,
+                                      .rate = 0,
+                                      .spread = 70,
+                                      .sprite = drop,
+                                      .order = 8});
+    hopper.dustPS = &kit::AddSpray(w, hopperGO, "Dust",
+                                   {.at = {0, -0.45f},
+                                    .looping = false,
+                                    .lifetime = {0.35f, 0.8f},
+                                    .speed = {0.6f, 1.4f},
+                                    .size = {0.2f, 0.4f},
+                                    .gravity = 0.5f,
+                                    .rate = 0,
+                                    .spread = 150,
+                                    .colour = {0.75f, 0.78f, 0.85f, 0.8f},
+                                    .sprite = Sprites::Load("Drive Scene/smoke_0"),
+                                    .order = 8});
 
     GameObject& shadow = w.CreateObject("HopperShadow");
     Draw(shadow, Art("hopperShadow", {1.4f, 0.25f}, kCentre, 0x2B2D42FF), SortingLayer::Default, 0).color.a = 0.4f;
@@ -397,21 +387,11 @@ void DriveScene::Build(World& w) {
 
     GameObject& plusOne = w.CreateObject("PlusOne");
     plusOne.transform().SetPosition({1.0f, 5.6f, 0});
-    Draw(plusOne, Art("plusOne", {0.8f, 0.5f}, kCentre, 0xFFD23FFF), SortingLayer::Default, 12).color.a = 0;
-    auto& plusAnim = plusOne.AddComponent<Animator>();
+    // It swells a little and settles at its own size, then hides again.
+    Animator& plusAnim = pickups::AddPlusOne(plusOne, 1.1f, 1, "PlusOneHidden");
     auto plusHidden = Clip(0.1f, true);
     plusHidden->Alpha(0, 0).Offset(0, {0, 0});
-    auto plusShow = Clip(0.7f, false);
-    plusShow->Alpha(0, 1)
-        .Alpha(0.45f, 1)
-        .Alpha(0.7f, 0)
-        .Offset(0, {0, 0})
-        .Offset(0.7f, {0, 0.9f})
-        .Scale(0, {0.6f, 0.6f})
-        .Scale(0.15f, {1.1f, 1.1f})
-        .Scale(0.3f, {1, 1});
     plusAnim.AddState("PlusOneHidden", plusHidden);
-    plusAnim.AddState("PlusOneAppearance", plusShow, "PlusOneHidden");
     plusAnim.defaultState = "PlusOneHidden";
     driver.plusOneGO = &plusOne;
 

@@ -101,21 +101,11 @@ GameObject& BuildWave(World& w, GameObject& templates) {
 
 // --- Bubbles --------------------------------------------------------------------------------------
 
+// The "+1" of a bubble that lands, larger than the road's: it swells well past its size and settles
+// a quarter larger.
 GameObject& BuildPlusOne(World& w, GameObject& templates) {
     GameObject& plus = w.CreateObject("PlusOne", &templates);
-    Draw(plus, kDriveArt.Sized("plusOne", {0.8f, 0.5f}, kCentre, 0xFFD23FFF), SortingLayer::Default, 12).color.a = 0;
-    auto& anim = plus.AddComponent<Animator>();
-    auto show = Clip(0.7f, false);
-    show->Alpha(0, 1)
-        .Alpha(0.45f, 1)
-        .Alpha(0.7f, 0)
-        .Offset(0, {0, 0})
-        .Offset(0.7f, {0, 0.9f})
-        .Scale(0, {0.6f, 0.6f})
-        .Scale(0.15f, {1.4f, 1.4f})
-        .Scale(0.3f, {1.25f, 1.25f});
-    anim.AddState("PlusOneAppearance", show);
-    anim.defaultState = "PlusOneAppearance";
+    pickups::AddPlusOne(plus, 1.4f, 1.25f).defaultState = "PlusOneAppearance";
     return plus;
 }
 
@@ -162,27 +152,22 @@ GameObject& BuildBubble(World& w, GameObject& templates) {
 
 // --- The ferry ------------------------------------------------------------------------------------
 
+// The spray a hull throws up on one side of the ferry.
 ParticleSystem& Breeze(World& w, GameObject& ferry, const char* name, float x, float direction) {
-    GameObject& go = w.CreateObject(name, &ferry);
-    go.transform().SetLocalPosition({x, -0.25f, 0});
-    auto& ps = go.AddComponent<ParticleSystem>();
-    ps.main.playOnAwake = false;
-    ps.main.looping = true;
-    ps.main.startLifetime = {0.35f, 0.7f};
-    ps.main.startSpeed = {2.0f, 3.5f};
-    ps.main.startSize = {0.14f, 0.26f};
-    ps.main.gravity = {0, -7};
-    ps.main.maxParticles = 60;
-    ps.emission.rateOverTime = 50;
-    ps.shape.direction = direction;
-    ps.shape.spread = 40;
-    ps.shape.radius = 0.1f;
-    ps.colorOverLifetimeEnd = Color::White().WithAlpha(0);
-    ps.sizeOverLifetimeEnd = 0.4f;
-    ps.sprite = kArt("breeze");
-    ps.sortingLayer = SortingLayer::Midground;
-    ps.sortingOrder = 3;
-    return ps;
+    return kit::AddSpray(w, ferry, name,
+                         {.at = {x, -0.25f},
+                          .lifetime = {0.35f, 0.7f},
+                          .speed = {2.0f, 3.5f},
+                          .size = {0.14f, 0.26f},
+                          .gravity = -7,
+                          .rate = 50,
+                          .direction = direction,
+                          .spread = 40,
+                          .radius = 0.1f,
+                          .sizeAtEnd = 0.4f,
+                          .sprite = kArt("breeze"),
+                          .layer = SortingLayer::Midground,
+                          .order = 3});
 }
 
 FerryController& BuildFerry(World& w, GameObject& splash) {

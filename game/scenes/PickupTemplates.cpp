@@ -48,6 +48,22 @@ void AddAuraStates(Animator& anim, SpritePtr magnet, SpritePtr defence) {
     anim.defaultState = "PerkEffectHidden";
 }
 
+Animator& AddPlusOne(GameObject& go, float peakScale, float settleScale, std::string next) {
+    Draw(go, kArt.Sized("plusOne", {0.8f, 0.5f}, kCentre, 0xFFD23FFF), SortingLayer::Default, 12).color.a = 0;
+    auto& anim = go.AddComponent<Animator>();
+    auto show = Clip(0.7f, false);
+    show->Alpha(0, 1)
+        .Alpha(0.45f, 1)
+        .Alpha(0.7f, 0)
+        .Offset(0, {0, 0})
+        .Offset(0.7f, {0, 0.9f})
+        .Scale(0, {0.6f, 0.6f})
+        .Scale(0.15f, {peakScale, peakScale})
+        .Scale(0.3f, {settleScale, settleScale});
+    anim.AddState("PlusOneAppearance", show, std::move(next));
+    return anim;
+}
+
 GameObject& BuildCoinSplash(World& w, GameObject& templates) {
     GameObject& splash = w.CreateObject("CoinSplash", &templates);
     SpritePtr first;

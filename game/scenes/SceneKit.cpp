@@ -41,6 +41,30 @@ rv::SpritePtr ArtFolder::Sized(std::string_view name, rv::Vec2 size, rv::Vec2 pi
     return rv::Sprite::CreateSized(s->texture(), s->worldSize(), s->rect(), pivot);
 }
 
+rv::ParticleSystem& AddSpray(rv::World& world, rv::GameObject& parent, const char* name, const SpraySettings& spray) {
+    rv::GameObject& go = world.CreateObject(name, &parent);
+    go.transform().SetLocalPosition({spray.at.x, spray.at.y, 0});
+    auto& ps = go.AddComponent<rv::ParticleSystem>();
+    ps.main.playOnAwake = false;
+    ps.main.looping = spray.looping;
+    ps.main.startLifetime = spray.lifetime;
+    ps.main.startSpeed = spray.speed;
+    ps.main.startSize = spray.size;
+    ps.main.startColor = spray.colour;
+    ps.main.gravity = {0, spray.gravity};
+    ps.main.maxParticles = spray.maxParticles;
+    ps.emission.rateOverTime = spray.rate;
+    ps.shape.direction = spray.direction;
+    ps.shape.spread = spray.spread;
+    ps.shape.radius = spray.radius;
+    ps.colorOverLifetimeEnd = spray.colour.WithAlpha(0);
+    ps.sizeOverLifetimeEnd = spray.sizeAtEnd;
+    ps.sprite = spray.sprite;
+    ps.sortingLayer = spray.layer;
+    ps.sortingOrder = spray.order;
+    return ps;
+}
+
 void CanvasLayout::Update() {
     if (rv::Canvas* c = gameObject().GetComponent<rv::Canvas>())
         if (c->Size() != lastSize_) Apply();

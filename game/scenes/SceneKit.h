@@ -12,6 +12,8 @@
 //   AddMainCamera       the camera object "Main Camera", tagged "MainCamera"
 //   AddProcessObjects   the music box and the social box, which every playable scene holds once
 //   ArtFolder           loads "<folder>/<name>" drawings; Sized() stands a flat box in for a missing one
+//   SpraySettings       a spray of drops or dust on a vehicle: where, how fast, how many, how drawn
+//   AddSpray            the object with that spray, started by the game
 //   Bind                a control's event calls a controller's member function while both live
 //   BindPressRelease    a button's press and release call two handlers with the button's object
 //   CanvasLayout        a canvas's layout, run again whenever the canvas changes size
@@ -22,6 +24,8 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SortingLayer.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/UiBind.h"
 #include "game/core/Palette.h"
@@ -62,6 +66,32 @@ public:
 private:
     const char* folder_;
 };
+
+/// A spray on a vehicle: the water it throws up, the splash of a fall or the dust of a landing. It
+/// waits for the game to start it (Play for a steady spray, Emit for a burst), and every drop fades
+/// to clear as it dies. Set in one expression:
+///   kit::AddSpray(w, hopperGO, "WaterBreeze", {.at = {-0.7f, -0.35f}, .lifetime = {0.3f, 0.6f}, ...});
+struct SpraySettings {
+    rv::Vec2 at{};                          ///< where the drops leave from, in the vehicle's space
+    bool looping = true;                    ///< a steady spray; false for a burst the game emits
+    rv::FloatRange lifetime{1.0f};          ///< seconds a drop lives
+    rv::FloatRange speed{2.0f};             ///< world units per second
+    rv::FloatRange size{0.2f};              ///< world units across at birth
+    float gravity = 0;                      ///< world units per second², downwards when negative
+    float rate = 10;                        ///< drops per second while playing (0 for a burst)
+    float direction = 90;                   ///< the cone's centre, degrees counter-clockwise from +x
+    float spread = 30;                      ///< the cone's full opening, degrees
+    float radius = 0;                       ///< drops start anywhere this close to `at`
+    float sizeAtEnd = 1;                    ///< a drop's size at its death, times its size at birth
+    int maxParticles = 60;                  ///< drops alive at once
+    rv::Color colour = rv::Color::White();  ///< the drops' colour at birth
+    rv::SpritePtr sprite;                   ///< null: a soft round dot
+    rv::SortingLayer layer = rv::SortingLayer::Default;
+    int order = 0;
+};
+
+/// Creates `name` under `parent` at `spray.at` with the spray it describes.
+rv::ParticleSystem& AddSpray(rv::World& world, rv::GameObject& parent, const char* name, const SpraySettings& spray);
 
 /// The binder: `kit::Bind(button.onClick, ctl, &Controller::OnTap)`; see engine/ui/UiBind.h.
 using rv::Bind;
