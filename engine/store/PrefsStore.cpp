@@ -435,6 +435,7 @@ void PrefsStore::DeleteAll() {
 size_t PrefsStore::UnsavedChanges() const {
     size_t n = pending_.prefs.size() + (pending_.deleteAll ? 1 : 0);
     for (const auto& [table, ids] : pending_.scores) n += ids.size();
+    for (const auto& [table, batch] : pending_.runs) n += batch.added.size();
     return n;
 }
 
@@ -460,6 +461,55 @@ std::optional<int64_t> PrefsStore::UnsavedScore(const std::string& table, std::s
 const std::map<std::string, int64_t, std::less<>>* PrefsStore::UnsavedScores(const std::string& table) const {
     auto it = pending_.scores.find(table);
     return it == pending_.scores.end() ? nullptr : &it->second;
+}
+
+void PrefsStore::KeepRun(const std::string& table, std::string_view id, RunTable::Run run, int keep) {
+    if (!db_ || !IsPlainTableName(table)) return;
+    PendingRuns& batch = pending_.runs[table];
+    batch.keep = std::max(1, keep);
+    batch.added.emplace_back(std::string(id), run);
+}
+
+std::vector<RunTable::Run> PrefsStore::UnsavedRuns(const std::string& table, std::string_view id) const {
+    std::vector<RunTable::Run> out;
+    auto it = pending_.runs.find(table);
+    if (it == pending_.runs.end()) return out;
+    for (const auto& [runId, run] : it->second.added)
+        if (runId == id) out.push_back(run);
+    return out;
+}
+
+bool PrefsStore::WriteRuns(const std::string& table, const PendingRuns& batch) {
+    // Table names cannot be bound as parameters; only plain fixed names of the code get here.
+    if (!Quiet(db_, ("CREATE TABLE IF NOT EXISTS " + table +
+                     " (id TEXT NOT NULL, score INTEGER NOT NULL, time INTEGER NOT NULL)")
+                        .c_str()))
+        return false;
+    sqlite3_stmt* add = nullptr;
+    sqlite3_stmt* trim = nullptr;
+    // Of each id only the best runs stay: the highest scores, the earlier of equal ones.
+    bool ok = sqlite3_prepare_v2(db_, ("INSERT INTO " + table + " (id, score, time) VALUES (?1, ?2, ?3)").c_str(), -1,
+                                 &add, nullptr) == SQLITE_OK &&
+              sqlite3_prepare_v2(db_,
+                                 ("DELETE FROM " + table + " WHERE id = ?1 AND rowid NOT IN (SELECT rowid FROM " +
+                                  table + " WHERE id = ?1 ORDER BY score DESC, time ASC LIMIT ?2)")
+                                     .c_str(),
+                                 -1, &trim, nullptr) == SQLITE_OK;
+    for (size_t i = 0; ok && i < batch.added.size(); ++i) {
+        const auto& [id, run] = batch.added[i];
+        BindText(add, 1, id);
+        sqlite3_bind_int64(add, 2, run.score);
+        sqlite3_bind_int64(add, 3, run.time);
+        ok = StepDone(add);
+        if (ok) {
+            BindText(trim, 1, id);
+            sqlite3_bind_int(trim, 2, batch.keep);
+            ok = StepDone(trim);
+        }
+    }
+    sqlite3_finalize(add);
+    sqlite3_finalize(trim);
+    return ok;
 }
 
 bool PrefsStore::WritePending() {
@@ -494,6 +544,8 @@ bool PrefsStore::WritePending() {
         sqlite3_finalize(s);
         if (!ok) return false;
     }
+    for (const auto& [table, batch] : pending_.runs)
+        if (!WriteRuns(table, batch)) return false;
     return true;
 }
 

@@ -15,13 +15,17 @@
 // locked) stays exactly where it is: this run plays from a copy of it in memory and saves nothing.
 //
 // Other tables (the local leaderboard) live in the same file beside the preferences, never in their
-// key space: see ScoreTable.
+// key space: see ScoreTable and RunTable. A file without them (written before they existed) reads as
+// it always did; they are made on the first save that needs them.
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
+
+#include "engine/store/RunTable.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -80,6 +84,12 @@ public:
     /// Every unsaved (id, score) of `table`.
     const std::map<std::string, int64_t, std::less<>>* UnsavedScores(const std::string& table) const;
 
+    /// Adds `run` of `id` to the run table `table`, which keeps the `keep` best runs of each id;
+    /// saved with the preferences. `table` is a plain fixed name (see RunTable).
+    void KeepRun(const std::string& table, std::string_view id, RunTable::Run run, int keep);
+    /// The runs of `id` in `table` still waiting for a save.
+    [[nodiscard]] std::vector<RunTable::Run> UnsavedRuns(const std::string& table, std::string_view id) const;
+
     /// The connection, for reading a table of this file (main thread only). Null while closed.
     sqlite3* Database() const { return db_; }
     /// Runs a statement without parameters and results. False on failure (logged).
@@ -102,13 +112,19 @@ private:
 
     std::map<std::string, Cached, std::less<>> cache_;
     // Changes since the last save: preferences (absent = removed), whether every preference was
-    // removed first, and best scores per table.
+    // removed first, best scores per table, and runs added per run table.
+    struct PendingRuns {
+        int keep = 1;
+        std::vector<std::pair<std::string, RunTable::Run>> added;
+    };
     struct Pending {
         bool deleteAll = false;
         std::map<std::string, Cached, std::less<>> prefs;
         std::map<std::string, std::map<std::string, int64_t, std::less<>>> scores;
-        bool Empty() const { return !deleteAll && prefs.empty() && scores.empty(); }
+        std::map<std::string, PendingRuns, std::less<>> runs;
+        bool Empty() const { return !deleteAll && prefs.empty() && scores.empty() && runs.empty(); }
     } pending_;
+    bool WriteRuns(const std::string& table, const PendingRuns& batch);
     bool saveTroubleLogged_ = false;
     std::string notSavedReason_;
     sqlite3* db_ = nullptr;

@@ -80,6 +80,11 @@ struct TextKeys {
     static constexpr const char* kLeaderboardScreenTitle = "leaderboard_title_text_key";
     /// Its close button.
     static constexpr const char* kCloseButton = "close_button_text_key";
+    /// A mode's list on it before any run was reported.
+    static constexpr const char* kLeaderboardNoRuns = "leaderboard_no_runs_text_key";
+    /// How it writes the day of a run: "YYYY", "MM" and "DD" stand for the year and the two-digit
+    /// month and day ("DD/MM/YYYY").
+    static constexpr const char* kLeaderboardDateFormat = "leaderboard_date_format_key";
     /// The share text was put on the clipboard.
     static constexpr const char* kShareCopied = "share_copied_text_key";
     /// This run cannot save the player's progress (the store is read-only, full or held).
@@ -126,6 +131,8 @@ struct TextKeys {
         kGiftPrizePaidLater,
         kLeaderboardScreenTitle,
         kCloseButton,
+        kLeaderboardNoRuns,
+        kLeaderboardDateFormat,
         kShareCopied,
         kProgressNotSaved,
     };

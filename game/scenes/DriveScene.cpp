@@ -399,7 +399,8 @@ void DriveScene::Build(World& w) {
     driver.hopperGO = &BuildHopper(w, splash).gameObject();
     // The in-game canvas over the road, and the scene's fades (the home button and the shop use them).
     LevelChanger& changer = LevelChanger::AddToScene(w);
-    driver.retryCanvasController = &BuildRetryCanvas(w, changer);
+    // The hopper on the road, with the smoke of a crash, reaches half the view's height.
+    driver.retryCanvasController = &BuildRetryCanvas(w, changer, {.vehiclesTop = 0.5f});
 }
 
 }  // namespace rovanta

@@ -1,5 +1,6 @@
 #include "game/scenes/RetryCanvasBuilder.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/anim/Animator.h"
@@ -36,6 +37,58 @@ constexpr float kPauseButton = 170;
 constexpr float kContinueButton = 210;
 
 using Ctl = Handle<RetryCanvasController>;
+
+// The tutorial card and where the game-over panel's parts stand on a landscape screen.
+constexpr Vec2 kTutorialCardSize{1180, 860};
+constexpr Vec2 kDashboardPos{0, 50};
+constexpr Vec2 kReplayPos{0, -360};
+constexpr Vec2 kNewBestPos{0, 355};
+// Half the game-over card's height.
+constexpr float kCardHalfHeight = 280;
+// Room kept between a card and the screen's edges.
+constexpr float kScreenMargin = 40;
+// The home button's corner, which the card keeps clear of; the ribbon, narrower, passes beside it
+// and stays inside the screen.
+constexpr float kCornerButtonRow = 200;
+// On a portrait screen the replay button stands this far above the bottom edge, in the ground or
+// the water under the vehicle, where a thumb finds it; the copied notice runs below it.
+constexpr float kPortraitReplayY = 260;
+
+// Fits the tutorial card inside the screen with a margin (a portrait screen is narrower than it),
+// and on a portrait screen lays the game-over panel around the crashed vehicle: the card in the
+// sky above it, smaller where that room is short, and the replay button low on the screen. A
+// landscape screen keeps the panel where it was built.
+class RetryCanvasLayout : public ComponentT<RetryCanvasLayout, kit::CanvasLayout> {
+public:
+    Handle<GameObject> tutorialCardGO, retryPanelGO, dashboardGO, replayGO, newBestGO;
+    /// How high the scene's vehicle reaches, as a share of the view's height from its bottom.
+    float vehiclesTop = 0.5f;
+
+private:
+    void Layout(Vec2 size) override {
+        const float fit = std::min({1.0f, (size.x - 2 * kScreenMargin) / kTutorialCardSize.x,
+                                    (size.y - 2 * kScreenMargin) / kTutorialCardSize.y});
+        if (GameObject* card = tutorialCardGO.Get()) card->transform().SetLocalScale({fit, fit, 1});
+
+        float scale = 1;
+        Vec2 dashboard = kDashboardPos, replay = kReplayPos;
+        if (size.x < size.y * 1.2f) {
+            const float vehicle = size.y * (vehiclesTop - 0.5f);
+            const float cardTop = size.y * 0.5f - kCornerButtonRow;
+            scale = std::clamp((cardTop - vehicle) / (2 * kCardHalfHeight), 0.5f, 1.0f);
+            // Positions in the panel's own units, which its scale shrinks.
+            dashboard = {0, cardTop / scale - kCardHalfHeight};
+            replay = {0, (kPortraitReplayY - size.y * 0.5f) / scale};
+        }
+        // The panel is scaled as a whole: its buttons' press effects and the ribbon's entrance
+        // scale the parts themselves.
+        if (GameObject* panel = retryPanelGO.Get()) panel->transform().SetLocalScale({scale, scale, 1});
+        const Vec2 newBest = kNewBestPos + (dashboard - kDashboardPos);
+        for (auto [go, pos] :
+             {std::pair{&dashboardGO, dashboard}, std::pair{&replayGO, replay}, std::pair{&newBestGO, newBest}})
+            if (RectTransform* r = RectOf(*go)) r->SetAnchoredPosition(pos);
+    }
+};
 
 // The score's soft shadow shows whatever the score label shows, whoever counted it up.
 class LabelEcho : public ComponentT<LabelEcho> {
@@ -349,7 +402,8 @@ GameObject& BuildShop(GameObject& area) {
 
 }  // namespace
 
-RetryCanvasController& BuildRetryCanvas(World& world, LevelChanger& levelChanger, GameObject* shopCanvas) {
+RetryCanvasController& BuildRetryCanvas(World& world, LevelChanger& levelChanger, const RetryCanvasSettings& settings) {
+    GameObject* shopCanvas = settings.shopCanvas;
     GameObject& canvas = UiFactory::Canvas(world, "RetryCanvas", kCanvasOrder);
     canvas.AddComponent<CanvasGroup>();
     auto& ctl = canvas.AddComponent<RetryCanvasController>();
@@ -407,7 +461,7 @@ RetryCanvasController& BuildRetryCanvas(World& world, LevelChanger& levelChanger
     home(back, &RetryCanvasController::OnGameOverHomeButtonTapped);
     ctl.backButton = &back.gameObject();
 
-    GameObject& dash = UiFactory::Rect(retry, "DashboardPanel", {0.5f, 0.5f}, {0, 50}, {900, 560});
+    GameObject& dash = UiFactory::Rect(retry, "DashboardPanel", {0.5f, 0.5f}, kDashboardPos, {900, 560});
     dash.AddComponent<CanvasGroup>();
     ctl.dashboardPanel = &dash;
     Image& card = UiFactory::Picture(dash, "Card", Sprites::Load(look::kCardSprite), {0.5f, 0.5f}, {0, 0}, {900, 560});
@@ -438,7 +492,7 @@ RetryCanvasController& BuildRetryCanvas(World& world, LevelChanger& levelChanger
     ctl.helpButton = &help.gameObject();
 
     Button& replay = UiFactory::ButtonWithImage(retry, "ReplayButton", Sprites::Load(look::kGreenButtonSprite),
-                                                {0.5f, 0.5f}, {0, -360}, {520, 150});
+                                                {0.5f, 0.5f}, kReplayPos, {520, 150});
     PointerPress(replay, ctl);
     kit::Bind(replay.onClick, ctl, &RetryCanvasController::OnReplayButtonTapped);
     ctl.replayButton = &replay.gameObject();
@@ -451,7 +505,7 @@ RetryCanvasController& BuildRetryCanvas(World& world, LevelChanger& levelChanger
     // The badge of a new best, pinned over the card's top edge; inside the game-over panel, so it
     // can never show without it.
     GameObject& newBest = HiddenPanel(retry, "NewBestPanel");
-    newBest.GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 355}, {560, 170});
+    newBest.GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, kNewBestPos, {560, 170});
     newBest.transform().SetLocalRotation(-4);
     ctl.newBestPanel = &newBest;
     Image& ribbon = UiFactory::Picture(newBest, "Ribbon", Art("newBestRibbon"), {0.5f, 0.5f}, {0, 0}, {560, 170});
@@ -463,7 +517,7 @@ RetryCanvasController& BuildRetryCanvas(World& world, LevelChanger& levelChanger
     ctl.tutorialPanel = &tutorial;
     Dim(tutorial);
     Image& tcard = UiFactory::Picture(tutorial, "Card", Sprites::Load(look::kCardSprite), {0.5f, 0.5f}, {0, 0},
-                                      {1180, 860});
+                                      kTutorialCardSize);
     tcard.border = look::kCardBorder;
     Image& area = UiFactory::Picture(tcard.gameObject(), "DemoArea", Art("demoArea"), {0.5f, 1}, {0, -250},
                                      {1000, 400});
@@ -514,6 +568,14 @@ RetryCanvasController& BuildRetryCanvas(World& world, LevelChanger& levelChanger
     flash.raycastTarget = false;
     ctl.flashImage = &flash;
     ctl.UpdateSoundButton();
+
+    auto& layout = canvas.AddComponent<RetryCanvasLayout>();
+    layout.tutorialCardGO = &tcard.gameObject();
+    layout.retryPanelGO = &retry;
+    layout.dashboardGO = &dash;
+    layout.replayGO = &replay.gameObject();
+    layout.newBestGO = &newBest;
+    layout.vehiclesTop = settings.vehiclesTop;
     return ctl;
 }
 

@@ -12,9 +12,17 @@ namespace rovanta {
 class LevelChanger;
 class RetryCanvasController;
 
-/// Builds the canvas into `world`. The home buttons return to the main menu through `levelChanger`;
-/// the shop button fades to `shopCanvas`, or, without one, to a stand-in shop built here.
+/// What differs between the scenes that hold the canvas.
+struct RetryCanvasSettings {
+    /// The shop the shop button fades to; none builds a stand-in shop.
+    rv::GameObject* shopCanvas = nullptr;
+    /// How high the scene's vehicle reaches at a crash, as a share of the view's height from its
+    /// bottom: on a portrait screen the game-over card stays above it.
+    float vehiclesTop = 0.5f;
+};
+
+/// Builds the canvas into `world`. The home buttons return to the main menu through `levelChanger`.
 RetryCanvasController& BuildRetryCanvas(rv::World& world, LevelChanger& levelChanger,
-                                        rv::GameObject* shopCanvas = nullptr);
+                                        const RetryCanvasSettings& settings = {});
 
 }  // namespace rovanta

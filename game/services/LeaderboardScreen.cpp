@@ -1,55 +1,130 @@
 #include "game/services/LeaderboardScreen.h"
 
+#include <algorithm>
+#include <ctime>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/BackKey.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/PressScale.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiBind.h"
+#include "engine/ui/UiFactory.h"
+#include "engine/ui/UiTweens.h"
 #include "game/core/Constants.h"
 #include "game/core/Palette.h"
 #include "game/core/TextKeys.h"
 #include "game/core/Utilities.h"
-#include "game/services/LocalLeaderboard.h"
 #include "game/services/SocialBox.h"
+#include "game/widgets/LocalizedText.h"
+#include "game/widgets/ScreenLook.h"
 
 namespace rovanta {
 namespace {
 
-// Ink for the dimmer and the window, cloud for text, tangerine for buttons.
-constexpr rv::Color kDim = look::kInk.WithAlpha(0.6f);
-constexpr rv::Color kWindow = look::kInk.WithAlpha(0.95f);
-constexpr rv::Color kText = look::kCloud;
-constexpr rv::Color kButton = look::kTangerine;
-// Window size on the 1920 x 1080 layout.
-constexpr rv::Vec2 kWindowSize{900, 620};
+using rv::Vec2;
+
+// The card on a landscape screen: a title, the two modes side by side, the close button; on a
+// portrait one the modes stand one above the other. Canvas units.
+constexpr Vec2 kLandscapeCard{1360, 940};
+constexpr Vec2 kPortraitCard{960, 1400};
+// Room kept between the card and the screen's edges.
+constexpr float kScreenMargin = 30;
+// A column: the header above its rows, kRowPitch apart, 600 wide.
+constexpr float kColumnWidth = 600;
+constexpr float kHeaderY = 190;
+constexpr float kFirstRowY = 110;
+constexpr float kRowPitch = 75;
+constexpr Vec2 kRowSize{580, 66};
+// How long the dimmer takes to come and go: as long as the card's pop in and exit.
+constexpr float kFadeSeconds = 0.2f;
+// Shown for a best that was kept before runs had their day.
+constexpr const char* kNoDate = "\xE2\x80\x93";
+
+constexpr rv::Color kRankInk = look::kInk.WithAlpha(0.5f);
+constexpr rv::Color kDateInk = look::kInk.WithAlpha(0.65f);
+// Every other row lies on a light band, so a score is easy to follow to its day.
+constexpr rv::Color kRowBand = look::kHaze.WithAlpha(0.7f);
 
 rv::Handle<LeaderboardScreen> gOpen;
 
-rv::GameObject& UiObject(rv::World& world, const char* name, rv::GameObject* parent) {
-    rv::GameObject& go = world.CreateObject(name, parent);
-    go.AddComponent<rv::RectTransform>();
-    return go;
+rv::Label& Text(rv::GameObject& parent, const char* name, int size, Vec2 pos, Vec2 box, rv::Color color, bool bold) {
+    rv::Label& label = rv::UiFactory::Text(parent, name, "", size, {0.5f, 0.5f}, pos, box, color);
+    label.bold = bold;
+    label.wrap = false;
+    label.bestFit = true;
+    label.minFontSize = size / 2;
+    label.verticalAlign = rv::TextVerticalAlign::Middle;
+    return label;
 }
 
-rv::Label& AddLabel(rv::World& world, const char* name, rv::GameObject& parent, const std::string& text, int size,
-                    rv::Vec2 pos, rv::Vec2 box) {
-    rv::GameObject& go = UiObject(world, name, &parent);
-    go.GetComponent<rv::RectTransform>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, pos, box);
-    auto& label = go.AddComponent<rv::Label>(text, size, kText);
-    label.align = rv::TextAlign::Center;
-    label.verticalAlign = rv::TextVerticalAlign::Middle;
-    label.bestFit = true;
-    return label;
+LeaderboardScreen::Column BuildColumn(rv::GameObject& card, const char* name) {
+    LeaderboardScreen::Column c;
+    rv::GameObject& root = rv::UiFactory::Rect(card, name, {0.5f, 0.5f}, {0, 0}, {kColumnWidth, 460});
+    c.root = &root;
+    c.header = &Text(root, "Header", 60, {0, kHeaderY}, {kColumnWidth, 80}, look::kInk, true);
+    rv::Image& rule = rv::UiFactory::Picture(root, "Rule", nullptr, {0.5f, 0.5f}, {0, kHeaderY - 42}, {160, 8},
+                                             look::kTangerine);
+    rule.raycastTarget = false;
+    for (int i = 0; i < LeaderboardScreen::kRows; ++i) {
+        const std::string rowName = "Row" + std::to_string(i + 1);
+        rv::Image& band = rv::UiFactory::Picture(root, rowName, nullptr, {0.5f, 0.5f},
+                                                 {0, kFirstRowY - kRowPitch * float(i)}, kRowSize,
+                                                 i % 2 == 0 ? kRowBand : rv::Color::Clear());
+        band.raycastTarget = false;
+        LeaderboardScreen::Column::Row& row = c.rows[size_t(i)];
+        row.root = &band.gameObject();
+        row.rank = &Text(band.gameObject(), "Rank", 44, {0, 0}, {70, 60}, kRankInk, true);
+        row.score = &Text(band.gameObject(), "Score", 50, {0, 0}, {200, 62}, look::kInk, true);
+        row.date = &Text(band.gameObject(), "Date", 42, {0, 0}, {270, 60}, kDateInk, false);
+    }
+    c.empty = &Text(root, "Empty", 46, {0, kFirstRowY - kRowPitch * 2}, {kColumnWidth - 40, 120}, kDateInk, false);
+    return c;
+}
+
+void Place(rv::GameObject* go, Vec2 pos) {
+    if (go)
+        if (auto* rt = go->GetComponent<rv::RectTransform>()) rt->SetAnchoredPosition(pos);
+}
+
+void PlaceLabel(const rv::Handle<rv::Label>& l, float x, rv::TextAlign align) {
+    if (rv::Label* label = l.Get()) {
+        label->align = align;
+        if (auto* rt = label->gameObject().GetComponent<rv::RectTransform>()) rt->SetAnchoredPosition({x, 0});
+    }
 }
 
 }  // namespace
 
-std::string LeaderboardScreen::RowText(const std::string& modeName, std::optional<int64_t> best) {
-    return modeName + ": " + (best ? std::to_string(*best) : std::string("-"));
+std::string LeaderboardScreen::DateText(const std::string& pattern, std::optional<int64_t> utcSeconds) {
+    if (!utcSeconds) return kNoDate;
+    const std::time_t t = std::time_t(*utcSeconds);
+    // The main thread is the only caller, so the shared result of localtime is safe to read.
+    const std::tm* local = std::localtime(&t);
+    if (!local) return kNoDate;
+    auto twoDigits = [](int v) { return std::string(v < 10 ? "0" : "") + std::to_string(v); };
+    const std::pair<std::string, std::string> fields[] = {{"YYYY", std::to_string(local->tm_year + 1900)},
+                                                          {"MM", twoDigits(local->tm_mon + 1)},
+                                                          {"DD", twoDigits(local->tm_mday)}};
+    std::string out;
+    for (size_t i = 0; i < pattern.size();) {
+        bool replaced = false;
+        for (const auto& [field, value] : fields)
+            if (pattern.compare(i, field.size(), field) == 0) {
+                out += value;
+                i += field.size();
+                replaced = true;
+                break;
+            }
+        if (!replaced) out += pattern[i++];
+    }
+    return out;
 }
 
 LeaderboardScreen* LeaderboardScreen::Current() { return gOpen.Get(); }
@@ -59,67 +134,158 @@ LeaderboardScreen& LeaderboardScreen::Open(rv::World& world) {
         open->Refresh();
         return *open;
     }
-    rv::GameObject& root = UiObject(world, "LeaderboardCanvas", nullptr);
-    root.AddComponent<rv::Canvas>().sortingOrder = kSortingOrder;
+    rv::GameObject& root = rv::UiFactory::Canvas(world, "LeaderboardCanvas", kSortingOrder);
 
     // The dimmer covers the screen and takes every touch, so nothing behind reacts while it is open.
-    rv::GameObject& dim = UiObject(world, "Dim", &root);
-    dim.GetComponent<rv::RectTransform>()->Stretch();
-    dim.AddComponent<rv::Image>(nullptr, kDim);
+    rv::Image& dim = rv::UiFactory::Picture(root, "Dim", nullptr, {0.5f, 0.5f}, {0, 0}, {100, 100},
+                                            look::kDim.WithAlpha(0));
+    dim.gameObject().GetComponent<rv::RectTransform>()->Stretch(-400, -400, -400, -400);
+    rv::UiTweens::Fade(dim, look::kDim.a, kFadeSeconds);
 
-    rv::GameObject& window = UiObject(world, "Window", &root);
-    window.GetComponent<rv::RectTransform>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, kWindowSize);
-    window.AddComponent<rv::Image>(nullptr, kWindow);
+    // The window is fitted to the screen; the card inside it pops in and out as the other cards do.
+    rv::GameObject& window = rv::UiFactory::Rect(root, "Window", {0.5f, 0.5f}, {0, 0}, kLandscapeCard);
+    rv::Image& card = rv::UiFactory::Picture(window, "Card", rv::Sprites::Load(look::kCardSprite), {0.5f, 0.5f}, {0, 0},
+                                             kLandscapeCard);
+    card.border = look::kCardBorder;
+    card.gameObject().AddComponent<rv::CanvasGroup>();
 
-    rv::Label& title = AddLabel(world, "Title", window, "", 64, {0, 220}, {800, 90});
     LeaderboardScreen& screen = root.AddComponent<LeaderboardScreen>();
-    screen.titleLabel = &title;
-    screen.driveRowLabel = &AddLabel(world, "DriveRow", window, "", 52, {0, 80}, {760, 80});
-    screen.ferryRowLabel = &AddLabel(world, "FerryRow", window, "", 52, {0, -20}, {760, 80});
+    screen.dimGO = &dim.gameObject();
+    screen.windowGO = &window;
+    screen.cardGO = &card.gameObject();
+    screen.titleLabel = &Text(card.gameObject(), "Title", 72, {0, 0}, {1100, 100}, look::kInk, true);
+    screen.drive = BuildColumn(card.gameObject(), "DriveColumn");
+    screen.ferry = BuildColumn(card.gameObject(), "FerryColumn");
 
-    rv::GameObject& close = UiObject(world, "CloseButton", &window);
-    close.GetComponent<rv::RectTransform>()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -210}, {320, 110});
-    close.AddComponent<rv::Image>(nullptr, kButton);
-    auto& button = close.AddComponent<rv::Button>();
-    screen.closeLabel = &AddLabel(world, "Text", close, "", 48, {0, 0}, {280, 90});
-    rv::Bind(button.onClick, screen, &LeaderboardScreen::Close);
+    rv::Button& close = rv::UiFactory::ButtonWithImage(card.gameObject(), "CloseButton",
+                                                       rv::Sprites::Load(look::kGreenButtonSprite), {0.5f, 0.5f},
+                                                       {0, 0}, {340, 130});
+    close.gameObject().AddComponent<rv::PressScale>(1.1f);
+    screen.closeLabel = &Text(close.gameObject(), "Text", 54, {0, 6}, {300, 110}, look::kCloud, true);
+    screen.closeLabel->align = rv::TextAlign::Center;
+    rv::Bind(close.onClick, screen, &LeaderboardScreen::Close);
+
     // The back key closes the screen before anything beneath it.
     auto& backKey = root.AddComponent<rv::BackKeyHandler>();
     backKey.layer = Constants::kBackKeyLayerLeaderboard;
     rv::Handle<LeaderboardScreen> self = &screen;
     backKey.onBack = [self] {
-        if (!self) return false;
+        if (!self || gOpen.Get() != self.Get()) return false;
         self->Close();
         return true;
     };
 
-    screen.Refresh();
     gOpen = &screen;
+    screen.Refresh();
+    Utilities::ShowModalCanvasWithAnimation(card.gameObject());
     return screen;
 }
 
 void LeaderboardScreen::Refresh() {
-    driveBest = LocalLeaderboard::BestScore(SocialBox::GetLeaderboardId(true));
-    ferryBest = LocalLeaderboard::BestScore(SocialBox::GetLeaderboardId(false));
+    drive.entries = LocalLeaderboard::BestRuns(SocialBox::GetLeaderboardId(true));
+    ferry.entries = LocalLeaderboard::BestRuns(SocialBox::GetLeaderboardId(false));
     Update();
 }
 
-void LeaderboardScreen::Update() {
-    if (rv::Label* l = titleLabel.Get()) l->SetText(Utilities::LocalizedString(TextKeys::kLeaderboardScreenTitle));
-    if (rv::Label* l = closeLabel.Get()) l->SetText(Utilities::LocalizedString(TextKeys::kCloseButton));
-    if (rv::Label* l = driveRowLabel.Get())
-        l->SetText(RowText(Utilities::LocalizedString(TextKeys::kDriveTitle), driveBest));
-    if (rv::Label* l = ferryRowLabel.Get())
-        l->SetText(RowText(Utilities::LocalizedString(TextKeys::kFerryTitle), ferryBest));
+void LeaderboardScreen::ShowColumn(Column& column, const char* titleKey, const std::string& datePattern) {
+    SetLocalizedText(column.header.Get(), titleKey);
+    for (size_t i = 0; i < column.rows.size(); ++i) {
+        Column::Row& row = column.rows[i];
+        const bool shown = i < column.entries.size();
+        if (rv::GameObject* g = row.root.Get(); g && g->activeSelf() != shown) g->SetActive(shown);
+        if (!shown) continue;
+        const LocalLeaderboard::Entry& e = column.entries[i];
+        if (rv::Label* l = row.rank.Get()) l->SetText(std::to_string(i + 1));
+        if (rv::Label* l = row.score.Get()) l->SetText(std::to_string(e.score));
+        if (rv::Label* l = row.date.Get()) l->SetText(DateText(datePattern, e.time));
+    }
+    if (rv::Label* l = column.empty.Get()) {
+        const bool none = column.entries.empty();
+        if (l->gameObject().activeSelf() != none) l->gameObject().SetActive(none);
+        SetLocalizedText(l, TextKeys::kLeaderboardNoRuns);
+    }
 }
 
-void LeaderboardScreen::Close() { gameObject().world().Destroy(gameObject()); }
+void LeaderboardScreen::Update() {
+    SetLocalizedText(titleLabel.Get(), TextKeys::kLeaderboardScreenTitle);
+    SetLocalizedText(closeLabel.Get(), TextKeys::kCloseButton);
+    const std::string& pattern = Utilities::LocalizedString(TextKeys::kLeaderboardDateFormat);
+    ShowColumn(drive, TextKeys::kDriveTitle, pattern);
+    ShowColumn(ferry, TextKeys::kFerryTitle, pattern);
+
+    const rv::Canvas* canvas = gameObject().GetComponent<rv::Canvas>();
+    const Vec2 size = canvas ? canvas->Size() : Vec2{1920, 1080};
+    const bool rtl = IsRightToLeftLanguage();
+    if (size != laidOutFor_ || rtl != laidOutRightToLeft_) Layout(size, rtl);
+}
+
+void LeaderboardScreen::Layout(Vec2 size, bool rightToLeft) {
+    laidOutFor_ = size;
+    laidOutRightToLeft_ = rightToLeft;
+    const bool portrait = size.x < size.y * 1.2f;
+    const Vec2 card = portrait ? kPortraitCard : kLandscapeCard;
+    if (rv::GameObject* c = cardGO.Get()) c->GetComponent<rv::RectTransform>()->SetSizeDelta(card);
+    if (rv::GameObject* w = windowGO.Get()) {
+        w->GetComponent<rv::RectTransform>()->SetSizeDelta(card);
+        // Smaller only where the screen is smaller than the card.
+        const float fit = std::min(
+            {1.0f, (size.x - 2 * kScreenMargin) / card.x, (size.y - 2 * kScreenMargin) / card.y});
+        w->transform().SetLocalScale({fit, fit, 1});
+    }
+    const float halfHeight = card.y * 0.5f;
+    if (rv::Label* title = titleLabel.Get()) Place(&title->gameObject(), {0, halfHeight - 85});
+    if (rv::Label* caption = closeLabel.Get()) Place(caption->gameObject().parent(), {0, -halfHeight + 110});
+    // Drive comes first in the reading direction: left, or on the right in a right-to-left language;
+    // on a portrait screen it stands above Ferry.
+    const float side = rightToLeft ? -1.0f : 1.0f;
+    if (portrait) {
+        Place(drive.root.Get(), {0, 300});
+        Place(ferry.root.Get(), {0, -250});
+    } else {
+        Place(drive.root.Get(), {-330 * side, 40});
+        Place(ferry.root.Get(), {330 * side, 40});
+    }
+    // A row reads rank, score, day from its start.
+    for (Column* column : {&drive, &ferry})
+        for (Column::Row& row : column->rows) {
+            const rv::TextAlign start = rightToLeft ? rv::TextAlign::Right : rv::TextAlign::Left;
+            const rv::TextAlign end = rightToLeft ? rv::TextAlign::Left : rv::TextAlign::Right;
+            PlaceLabel(row.rank, -245 * side, rv::TextAlign::Center);
+            PlaceLabel(row.score, -100 * side, start);
+            PlaceLabel(row.date, 140 * side, end);
+        }
+}
+
+void LeaderboardScreen::Close() {
+    if (closing_) return;
+    closing_ = true;
+    if (gOpen.Get() == this) gOpen = {};
+    if (rv::GameObject* d = dimGO.Get())
+        if (auto* image = d->GetComponent<rv::Image>()) {
+            image->raycastTarget = false;
+            rv::UiTweens::Fade(*image, 0, kFadeSeconds);
+        }
+    if (rv::GameObject* c = cardGO.Get()) Utilities::DismissModalCanvasWithAnimation(*c);
+    gameObject().world().Destroy(gameObject(), kFadeSeconds);
+}
 
 void LeaderboardScreen::RemapReferences(const rv::CloneMap& map) {
+    for (Column* column : {&drive, &ferry}) {
+        column->root = map.Remap(column->root);
+        column->header = map.Remap(column->header);
+        column->empty = map.Remap(column->empty);
+        for (Column::Row& row : column->rows) {
+            row.root = map.Remap(row.root);
+            row.rank = map.Remap(row.rank);
+            row.score = map.Remap(row.score);
+            row.date = map.Remap(row.date);
+        }
+    }
+    windowGO = map.Remap(windowGO);
+    cardGO = map.Remap(cardGO);
+    dimGO = map.Remap(dimGO);
     titleLabel = map.Remap(titleLabel);
     closeLabel = map.Remap(closeLabel);
-    driveRowLabel = map.Remap(driveRowLabel);
-    ferryRowLabel = map.Remap(ferryRowLabel);
 }
 
 }  // namespace rovanta

@@ -18,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/store/PrefsStore.h"
+#include "engine/store/RunTable.h"
 #include "engine/store/ScoreTable.h"
 #include "tests/support/Fixtures.h"
 
@@ -348,6 +349,68 @@ TEST_F(Store, ScoresKeepTheHighestApartFromThePreferences) {
     EXPECT_EQ(all[0], (std::pair<std::string, int64_t>{"drive", 10}));
     EXPECT_EQ(all[1], (std::pair<std::string, int64_t>{"ferry", int64_t(1) << 40}));
     EXPECT_FALSE(s.HasKey("drive"));
+    EXPECT_EQ(log::ProblemCount(), 0);
+}
+
+TEST_F(Store, RunsKeepTheBestOfEachIdWithTheirTimes) {
+    using Run = RunTable::Run;
+    {
+        PrefsStore s;
+        ASSERT_TRUE(s.Open(path));
+        RunTable t(s, "runs", 3);
+        EXPECT_TRUE(t.Best("drive").empty());  // no table yet
+        for (Run r : {Run{5, 100}, Run{9, 200}, Run{5, 50}, Run{1, 300}}) EXPECT_TRUE(t.Add("drive", r.score, r.time));
+        t.Add("ferry", 7, 400);
+        // Waiting for a save, they already read in order: highest first, the earlier of equal ones.
+        EXPECT_EQ(t.Best("drive"), (std::vector<Run>{{9, 200}, {5, 50}, {5, 100}}));
+        EXPECT_TRUE(s.Save());
+        t.Add("drive", 6, 500);  // saved and unsaved runs read together
+        EXPECT_EQ(t.Best("drive"), (std::vector<Run>{{9, 200}, {6, 500}, {5, 50}}));
+        s.Save();
+    }
+    PrefsStore s;
+    ASSERT_TRUE(s.Open(path));
+    RunTable t(s, "runs", 3);
+    EXPECT_EQ(t.Best("drive"), (std::vector<Run>{{9, 200}, {6, 500}, {5, 50}}));
+    EXPECT_EQ(t.Best("ferry"), (std::vector<Run>{{7, 400}}));
+    // Only the kept runs stay in the file.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM runs", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 4);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    EXPECT_EQ(log::ProblemCount(), 0);
+}
+
+// A store written before runs were kept (preferences and the best scores only) opens as it is,
+// keeps everything, and takes runs beside it.
+TEST_F(Store, AStoreFromBeforeRunsKeepsItsDataAndTakesRuns) {
+    RawSql(path,
+           "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
+           "PRAGMA user_version = 1;"
+           "INSERT INTO prefs VALUES ('CoinsCountKey', 120);"
+           "CREATE TABLE leaderboard (id TEXT PRIMARY KEY NOT NULL, score INTEGER NOT NULL) WITHOUT ROWID;"
+           "INSERT INTO leaderboard VALUES ('drive', 33);");
+    {
+        PrefsStore s;
+        ASSERT_TRUE(s.Open(path));
+        EXPECT_EQ(s.GetInt("CoinsCountKey"), 120);
+        ScoreTable best(s, "leaderboard");
+        RunTable runs(s, "leaderboard_runs", 5);
+        EXPECT_EQ(best.Get("drive"), 33);
+        EXPECT_TRUE(runs.Best("drive").empty());
+        runs.Add("drive", 12, 1000);
+        EXPECT_TRUE(best.ReportHighest("drive", 12));  // saves the run with it
+    }
+    EXPECT_TRUE(FilesStartingWith("prefs.sqlite.damaged").empty());
+    PrefsStore s;
+    ASSERT_TRUE(s.Open(path));
+    EXPECT_EQ(s.GetInt("CoinsCountKey"), 120);
+    EXPECT_EQ(ScoreTable(s, "leaderboard").Get("drive"), 33);
+    EXPECT_EQ(RunTable(s, "leaderboard_runs", 5).Best("drive"), (std::vector<RunTable::Run>{{12, 1000}}));
     EXPECT_EQ(log::ProblemCount(), 0);
 }
 

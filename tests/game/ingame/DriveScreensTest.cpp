@@ -1,16 +1,21 @@
 // The in-game canvas on the real drive scene, through the input layer: a fresh installation's first
 // run with its tutorial, a crash into the first obstacle, and the next run from the replay button.
+#include <algorithm>
 #include <fstream>
 
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "engine/store/PrefsStore.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiEventSystem.h"
 #include "game/core/TextKeys.h"
 #include "game/core/platform/AnalyticsLog.h"
 #include "game/ingame/RetryCanvasController.h"
+#include "game/services/LeaderboardScreen.h"
 #include "tests/game/drive/DriveSceneFixture.h"
 
 namespace rovanta::test {
@@ -95,6 +100,111 @@ TEST_F(DriveScreens, PauseHoldsTheCourseStillAndContinueRampsItBack) {
     Seconds(0.6f);
     EXPECT_FLOAT_EQ(rv::Time::TimeScale(), 1);
     EXPECT_LT(driver().obstacles.back()->transform().position().x, x);
+}
+
+// The game-over panel with a new best's ribbon, and the leaderboard card opened from it: the card
+// lies over both and takes every tap until it is closed.
+TEST_F(DriveScreens, TheLeaderboardCardCoversTheGameOverPanelAndItsRibbon) {
+    StartScene();
+    canvas().IncrementCurrentScore();  // a point above the fresh best of 0: the ribbon shows
+    for (int i = 0; i < 60 * 60 && Utilities::currentGameState != GameStateGameOver; ++i) Frames(1);
+    ASSERT_EQ(Utilities::currentGameState, GameStateGameOver);
+    Seconds(3);
+    ASSERT_EQ(Alpha("RetryCanvas/RetryPanel/NewBestPanel"), 1);
+
+    Tap("RetryCanvas/RetryPanel/DashboardPanel/LeaderboardButton");
+    Seconds(0.5f);
+    ASSERT_NE(LeaderboardScreen::Current(), nullptr);
+    auto screenPos = [&](const char* path) {
+        return world->Find(path)->GetComponent<rv::RectTransform>()->ScreenPosition();
+    };
+    auto topmostRoot = [&](rv::Vec2 at) -> std::string {
+        rv::GameObject* hit = rv::UiEventSystem::RaycastAt(at);
+        while (hit && hit->parent()) hit = hit->parent();
+        return hit ? hit->name() : "<nothing>";
+    };
+    // The ribbon, the replay button and the corner's home button all lie under the card's screen.
+    for (const char* under : {"RetryCanvas/RetryPanel/NewBestPanel", "RetryCanvas/RetryPanel/ReplayButton",
+                              "RetryCanvas/RetryPanel/BackButton"})
+        EXPECT_EQ(topmostRoot(screenPos(under)), "LeaderboardCanvas") << under;
+    EXPECT_GT(world->Find("LeaderboardCanvas")->GetComponent<rv::Canvas>()->sortingOrder,
+              world->Find("RetryCanvas")->GetComponent<rv::Canvas>()->sortingOrder);
+    // The ribbon is inside the card, which hides it.
+    const rv::Rect card = world->Find("LeaderboardCanvas/Window/Card")->GetComponent<rv::RectTransform>()->ScreenRect();
+    const rv::Rect ribbon =
+        world->Find("RetryCanvas/RetryPanel/NewBestPanel")->GetComponent<rv::RectTransform>()->ScreenRect();
+    EXPECT_TRUE(card.Contains({ribbon.x, ribbon.y}) && card.Contains({ribbon.x + ribbon.w, ribbon.y + ribbon.h}));
+    // The card lists this run.
+    EXPECT_EQ(Text("LeaderboardCanvas/Window/Card/DriveColumn/Row1/Score"), "1");
+
+    // Taps where the home and share buttons show through do nothing.
+    Tap("RetryCanvas/RetryPanel/BackButton");
+    Tap("RetryCanvas/RetryPanel/DashboardPanel/ShareButton");
+    EXPECT_EQ(Count("game_share_button_tap"), 0);
+    EXPECT_EQ(topmostRoot(screenPos("RetryCanvas/RetryPanel/BackButton")), "LeaderboardCanvas");  // no fade home
+    EXPECT_EQ(Utilities::currentGameState, GameStateGameOver);
+    // Esc closes the card only; the game-over panel stays and plays again.
+    Press(rv::Key::Escape);
+    EXPECT_EQ(LeaderboardScreen::Current(), nullptr);
+    EXPECT_EQ(Utilities::currentGameState, GameStateGameOver);
+    EXPECT_EQ(Alpha("RetryCanvas/RetryPanel"), 1);
+    Seconds(0.5f);
+    EXPECT_EQ(world->Find("LeaderboardCanvas"), nullptr);
+    EXPECT_EQ(topmostRoot(screenPos("RetryCanvas/RetryPanel/ReplayButton")), "RetryCanvas");
+    Tap("RetryCanvas/RetryPanel/ReplayButton");
+    Frames(2);
+    EXPECT_EQ(Utilities::currentGameState, GameStateInGame);
+}
+
+// On a portrait phone the tutorial card fits inside the screen and the game-over panel leaves the
+// crashed hopper in sight; turned back to landscape the panel stands where it was built.
+TEST_F(DriveScreens, OnAPortraitScreenTheCardsFitAndTheCrashedHopperStaysInSight) {
+    rv::Screen::SetSize(720, 1280);
+    StartScene();
+    Frames(1);
+    auto rectOf = [&](const char* path) { return world->Find(path)->GetComponent<rv::RectTransform>()->ScreenRect(); };
+    auto inside = [](rv::Rect r, float margin) {
+        return r.x >= margin && r.y >= margin && r.x + r.w <= 720 - margin && r.y + r.h <= 1280 - margin;
+    };
+    EXPECT_TRUE(inside(rectOf("RetryCanvas/TutorialPanel/Card"), 20));
+
+    for (int i = 0; i < 60 * 60 && Utilities::currentGameState != GameStateGameOver; ++i) Frames(1);
+    ASSERT_EQ(Utilities::currentGameState, GameStateGameOver);
+    Seconds(3);
+    // The hopper's drawing on the screen, in pixels.
+    rv::Camera* cam = rv::Camera::Main();
+    ASSERT_NE(cam, nullptr);
+    float top = -1e9f, bottom = 1e9f, left = 1e9f, right = -1e9f;
+    for (auto* part :
+         {&hopper().bodyGO, &hopper().peopleGO, &hopper().bagGO, &hopper().leftWheelGO, &hopper().rightWheelGO}) {
+        const rv::Rect b = part->Get()->GetComponent<rv::SpriteRenderer>()->GetBounds();
+        const rv::Vec2 lo = cam->WorldToScreenPoint({b.x, b.y, 0});
+        const rv::Vec2 hi = cam->WorldToScreenPoint({b.x + b.w, b.y + b.h, 0});
+        top = std::max(top, hi.y);
+        bottom = std::min(bottom, lo.y);
+        left = std::min(left, lo.x);
+        right = std::max(right, hi.x);
+    }
+    ASSERT_GT(right, 0);  // on the screen
+    const rv::Rect card = rectOf("RetryCanvas/RetryPanel/DashboardPanel/Card");
+    const rv::Rect replay = rectOf("RetryCanvas/RetryPanel/ReplayButton");
+    const rv::Rect ribbon = rectOf("RetryCanvas/RetryPanel/NewBestPanel");
+    EXPECT_GT(card.y, top);                  // the card above the hopper
+    EXPECT_LT(replay.y + replay.h, bottom);  // the replay button below it
+    for (rv::Rect r : {card, replay, ribbon}) EXPECT_TRUE(inside(r, 0));
+    // Clear of the home button in the corner.
+    const rv::Rect home = rectOf("RetryCanvas/RetryPanel/BackButton");
+    EXPECT_LT(card.y + card.h, home.y);
+
+    rv::Screen::SetSize(1280, 720);
+    Frames(2);
+    EXPECT_EQ(world->Find("RetryCanvas/RetryPanel")->transform().localScale().x, 1);
+    EXPECT_EQ(
+        world->Find("RetryCanvas/RetryPanel/DashboardPanel")->GetComponent<rv::RectTransform>()->anchoredPosition(),
+        (rv::Vec2{0, 50}));
+    EXPECT_EQ(world->Find("RetryCanvas/RetryPanel/ReplayButton")->GetComponent<rv::RectTransform>()->anchoredPosition(),
+              (rv::Vec2{0, -360}));
+    EXPECT_EQ(world->Find("RetryCanvas/TutorialPanel/Card")->transform().localScale().x, 1);
 }
 
 }  // namespace

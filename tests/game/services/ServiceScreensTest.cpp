@@ -9,13 +9,18 @@
 #include "engine/store/PrefsStore.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiEventSystem.h"
+#include "engine/ui/UiFactory.h"
 #include "game/Game.h"
+#include "game/core/Constants.h"
 #include "game/core/TextKeys.h"
 #include "game/core/Utilities.h"
+#include "game/core/progress/ProgressStore.h"
 #include "game/services/LeaderboardScreen.h"
+#include "game/services/LocalLeaderboard.h"
 #include "game/services/ShareNotice.h"
 #include "game/services/ShareSheet.h"
 #include "game/services/SocialBox.h"
@@ -63,35 +68,113 @@ protected:
     rv::TweenSystem tweens;
 };
 
-TEST_F(ServiceScreens, TheLeaderboardScreenShowsTheBestOfEachModeAndCloses) {
+// Noon UTC of a day, so the day reads the same in any time zone of the machine the test runs on.
+constexpr int64_t kNoon24Dec2026 = 1798113600;
+constexpr int64_t kDay = 86400;
+
+TEST_F(ServiceScreens, TheLeaderboardCardListsEachModesBestRunsWithTheirDays) {
+    // Runs reported on three days; the Ferry list is empty.
     Utilities::currentGameMode = GameModeDrive;
-    SocialBox::UpdateLeaderboardScore(15);
-    SocialBox::UpdateLeaderboardScore(9);
+    const std::pair<int, int64_t> runs[] = {{15, kNoon24Dec2026},
+                                            {9, kNoon24Dec2026 - kDay},
+                                            {22, kNoon24Dec2026 + kDay},
+                                            {9, kNoon24Dec2026 - 2 * kDay}};
+    for (auto [score, time] : runs) {
+        progress::SetUtcNowForTests(time);
+        SocialBox::UpdateLeaderboardScore(score);
+    }
+    progress::SetUtcNowForTests(std::nullopt);
 
     bool answered = false;
     SocialBox::ShowLeaderboards([&](bool ok) { answered = ok; });
     EXPECT_TRUE(answered);
     ASSERT_NE(LeaderboardScreen::Current(), nullptr);
-    EXPECT_EQ(LabelText("LeaderboardCanvas/Window/DriveRow"), "Drive: 15");
-    EXPECT_EQ(LabelText("LeaderboardCanvas/Window/FerryRow"), "Ferry: -");
+    Frames(1);
+    const std::string drive = "LeaderboardCanvas/Window/Card/DriveColumn/";
+    auto row = [&](int i) {
+        const std::string r = drive + "Row" + std::to_string(i) + "/";
+        return LabelText((r + "Rank").c_str()) + " " + LabelText((r + "Score").c_str()) + " " +
+               LabelText((r + "Date").c_str());
+    };
+    EXPECT_EQ(LabelText((drive + "Header").c_str()), "Drive");
+    // Best first; of two equal scores the earlier run.
+    EXPECT_EQ(row(1), "1 22 12/25/2026");
+    EXPECT_EQ(row(2), "2 15 12/24/2026");
+    EXPECT_EQ(row(3), "3 9 12/22/2026");
+    EXPECT_EQ(row(4), "4 9 12/23/2026");
+    EXPECT_FALSE(world->Find((drive + "Row5").c_str())->activeSelf());
+    EXPECT_FALSE(world->Find((drive + "Empty").c_str())->activeSelf());
+    EXPECT_EQ(LabelText("LeaderboardCanvas/Window/Card/FerryColumn/Empty"), "No runs yet");
+    EXPECT_TRUE(world->Find("LeaderboardCanvas/Window/Card/FerryColumn/Empty")->activeInHierarchy());
 
-    // A tap on the dimmed game behind does nothing; the close button closes.
-    Frames(2);
+    // In Arabic Drive stands on the right, first in the reading direction, and days read day first.
+    rv::Prefs::SetString(Constants::LastSelectedLanguageKey, "AR");
+    Frames(1);
+    auto x = [&](const char* path) { return world->Find(path)->GetComponent<rv::RectTransform>()->ScreenPosition().x; };
+    EXPECT_GT(x("LeaderboardCanvas/Window/Card/DriveColumn"), x("LeaderboardCanvas/Window/Card/FerryColumn"));
+    EXPECT_EQ(LabelText((drive + "Row1/Date").c_str()), "25/12/2026");
+    EXPECT_GT(x((drive + "Row1/Rank").c_str()), x((drive + "Row1/Date").c_str()));
+}
+
+TEST_F(ServiceScreens, TheLeaderboardCardDimsTheGameTakesItsTapsAndCloses) {
+    // A button of the game under the card.
+    rv::GameObject& canvas = rv::UiFactory::Canvas(*world, "GameCanvas", 10);
+    int gameTaps = 0;
+    rv::Button& under = rv::UiFactory::ButtonWithImage(canvas, "Under", nullptr, {0.5f, 0.5f}, {0, 0}, {1920, 1080});
+    under.onClick.AddListener([&] { ++gameTaps; });
+    Tap("GameCanvas/Under");
+    ASSERT_EQ(gameTaps, 1);
+
+    SocialBox::ShowLeaderboards({});
+    ASSERT_NE(LeaderboardScreen::Current(), nullptr);
+    Frames(20);  // popped in
+    EXPECT_EQ(world->Find("LeaderboardCanvas/Window/Card")->GetComponent<rv::CanvasGroup>()->alpha, 1);
+    EXPECT_GT(world->Find("LeaderboardCanvas/Dim")->GetComponent<rv::Image>()->color.a, 0.4f);
+    // A tap beside the card and one on it reach nothing of the game.
     Tap("LeaderboardCanvas/Dim");
+    Tap("LeaderboardCanvas/Window/Card");
+    EXPECT_EQ(gameTaps, 1);
     EXPECT_NE(LeaderboardScreen::Current(), nullptr);
-    Tap("LeaderboardCanvas/Window/CloseButton");
+
+    // The back key closes it as the close button does; it fades out and goes, and the game takes
+    // taps again.
+    rv::Input::BeginFrame(1.0f / 60);
+    rv::Input::KeyDown(rv::Key::Escape);
+    world->Step(1.0f / 60);
     EXPECT_EQ(LeaderboardScreen::Current(), nullptr);
+    Tap("GameCanvas/Under");
+    EXPECT_EQ(gameTaps, 2);
+    Frames(15);
     EXPECT_EQ(world->Find("LeaderboardCanvas"), nullptr);
 
-    // Opened again it shows what was reported since.
-    Utilities::currentGameMode = GameModeFerry;
-    SocialBox::UpdateLeaderboardScore(4);
+    // Opened again (twice: one card) and closed by its button.
     SocialBox::ShowLeaderboards({});
-    SocialBox::ShowLeaderboards({});  // a second open keeps one screen
-    EXPECT_EQ(LabelText("LeaderboardCanvas/Window/FerryRow"), "Ferry: 4");
+    SocialBox::ShowLeaderboards({});
     int screens = 0;
     for (rv::GameObject* r : world->Roots()) screens += r->name() == "LeaderboardCanvas";
     EXPECT_EQ(screens, 1);
+    Frames(20);
+    Tap("LeaderboardCanvas/Window/Card/CloseButton");
+    EXPECT_EQ(LeaderboardScreen::Current(), nullptr);
+}
+
+// A best kept by an older build, before runs had their day, leads its list without one.
+TEST_F(ServiceScreens, TheLeaderboardCardShowsABestFromBeforeRunsWereDated) {
+    rv::Prefs::Store().Exec(
+        "CREATE TABLE leaderboard (id TEXT PRIMARY KEY NOT NULL, score INTEGER NOT NULL) WITHOUT ROWID;"
+        "INSERT INTO leaderboard VALUES ('local.rovanta.ferry', 40);");
+    Utilities::currentGameMode = GameModeFerry;
+    progress::SetUtcNowForTests(kNoon24Dec2026);
+    SocialBox::UpdateLeaderboardScore(12);
+    progress::SetUtcNowForTests(std::nullopt);
+    SocialBox::ShowLeaderboards({});
+    Frames(1);
+    const std::string ferry = "LeaderboardCanvas/Window/Card/FerryColumn/";
+    EXPECT_EQ(LabelText((ferry + "Row1/Score").c_str()), "40");
+    EXPECT_EQ(LabelText((ferry + "Row1/Date").c_str()), "\xE2\x80\x93");
+    EXPECT_EQ(LabelText((ferry + "Row2/Score").c_str()), "12");
+    EXPECT_EQ(LabelText((ferry + "Row2/Date").c_str()), "12/24/2026");
+    EXPECT_EQ(LocalLeaderboard::BestScore(SocialBox::GetLeaderboardId(false)), 40);
 }
 
 TEST_F(ServiceScreens, AShareNoticeFadesOnRealTimeAndGoes) {
