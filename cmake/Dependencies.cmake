@@ -2,6 +2,16 @@
 # (EMSCRIPTEN) takes the same libraries built to WebAssembly by scripts/web.sh, from the prefix the
 # web preset names.
 find_package(PkgConfig REQUIRED)
+if(EMSCRIPTEN)
+  # pkg-config reads only the web libraries' entries: one of the build machine's own would link a
+  # desktop library into the page.
+  set(_pc_dirs)
+  foreach(_root IN LISTS CMAKE_FIND_ROOT_PATH)
+    list(APPEND _pc_dirs ${_root}/lib/pkgconfig ${_root}/share/pkgconfig)
+  endforeach()
+  string(REPLACE ";" ":" _pc_dirs "${_pc_dirs}")
+  set(ENV{PKG_CONFIG_LIBDIR} "${_pc_dirs}")
+endif()
 find_package(SDL2 REQUIRED)
 # The SDL2_image package ships a broken version file, so it is found without a version.
 find_package(SDL2_image REQUIRED)

@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
-# Builds the browser version's libraries from Debian's own source packages, with Debian's emscripten.
+# Builds the browser version of the game with Debian's emscripten, its libraries from Debian's own
+# source packages, and serves it on this machine.
 #
-#   bash scripts/web.sh [setup|fetch|deps [package...]|check|fonts|all]     (default: all)
+#   bash scripts/web.sh [setup|fetch|deps [package...]|check|fonts|game|serve|all]     (default: all)
 #
-# setup  installs emscripten and the tools to unpack source packages (through sudo when not root)
+# setup  installs emscripten, the tools to unpack source packages and what the desktop build needs
+#        (scripts/setup.sh), through sudo when not root
 # fetch  downloads and unpacks the libraries' Debian source packages into build-web/deps/src,
 #        through a private apt configuration in build-web/deps/apt (the system's sources are untouched)
 # deps   builds each library (or only the named source packages) as a static library into
 #        build-web/deps/prefix
 # check  links a small program against all of them and runs it under Node
 # fonts  cuts the desktop's fonts down to the game's letters into build-web/fonts, for the page
+# game   makes the asset folder with a desktop build (build-web/host: the asset tools run on this
+#        machine), builds the page with the web preset into build-web/page and prints its sizes
+# serve  serves build-web/page on http://127.0.0.1:$ROVANTA_WEB_PORT/ (default 8080) until Ctrl-C
+# all    every stage in this order
 #
 # Emscripten's own "ports" download sources at build time and cannot be used, so every library is
 # built here. Each library is built once; delete its stamp in build-web/deps/stamps to rebuild it.
@@ -32,6 +38,8 @@ log() { echo "web: $*" >&2; }
 packages=(libsdl2 freetype harfbuzz libsdl2-ttf libsdl2-image libsdl2-mixer box2d fribidi sqlite3 libogg libvorbis)
 
 setup() {
+  # The asset folder is made by a desktop build, with the desktop's libraries and tools.
+  bash "$root/scripts/setup.sh"
   # tcl: SQLite's build generates its sources with tclsh on the build machine.
   # python3-fonttools: the page's fonts are cut down to the game's letters (scripts/web/pack_fonts.py).
   local need=(emscripten dpkg-dev xz-utils cmake make python3 gcc tcl autotools-dev python3-fonttools)
@@ -217,12 +225,56 @@ fonts() {
   python3 "$root/scripts/web/pack_fonts.py" "$web/fonts"
 }
 
+# The game's asset folder, made by a desktop build of only what makes it (its tools run here).
+host_assets() {
+  local host="$web/host"
+  log "making the asset folder in $host/assets"
+  cmake -S "$root" -B "$host" -DCMAKE_BUILD_TYPE=Release -DROVANTA_BUILD_TESTS=OFF -DROVANTA_BUILD_BENCH=OFF \
+    >"$web/host.log" 2>&1 && cmake --build "$host" -j "$jobs" --target assets >>"$web/host.log" 2>&1 ||
+    { log "the asset folder was not made, see $web/host.log"; tail -n 20 "$web/host.log" >&2; return 1; }
+}
+
+# Raw and gzip-compressed size of each file of the page, in KiB, and their sums.
+page_sizes() {
+  local page="$1" f raw gz total=0 totalgz=0
+  for f in "$page"/*; do
+    raw=$(stat -c %s "$f")
+    gz=$(gzip -9 -c "$f" | wc -c)
+    total=$((total + raw)) totalgz=$((totalgz + gz))
+    printf 'web:   %-14s %8d KiB raw %8d KiB gzip\n' "$(basename "$f")" $((raw / 1024)) $((gz / 1024)) >&2
+  done
+  printf 'web:   %-14s %8d KiB raw %8d KiB gzip\n' "all" $((total / 1024)) $((totalgz / 1024)) >&2
+}
+
+game() {
+  host_assets || return 1
+  if [ -z "$(find "$web/fonts" -maxdepth 1 -name '*.ttf' 2>/dev/null | head -n 1)" ]; then
+    log "no fonts in $web/fonts: the page will draw no text"
+  fi
+  log "building the page"
+  cmake --preset web -B "$web" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
+    -DROVANTA_WEB_ASSETS="$web/host/assets" -DROVANTA_WEB_FONTS="$web/fonts" >"$web/game.log" 2>&1 &&
+    cmake --build "$web" -j "$jobs" --target rovanta >>"$web/game.log" 2>&1 ||
+    { log "the page was not built, see $web/game.log"; tail -n 30 "$web/game.log" >&2; return 1; }
+  log "the page is in $web/page:"
+  page_sizes "$web/page"
+}
+
+serve() {
+  local port="${ROVANTA_WEB_PORT:-8080}"
+  if [ ! -e "$web/page/index.html" ]; then log "no page yet: run 'bash scripts/web.sh game'"; return 1; fi
+  log "serving the game on http://127.0.0.1:$port/ (Ctrl-C stops)"
+  cd "$web/page" && exec python3 -m http.server "$port" --bind 127.0.0.1
+}
+
 case "${1:-all}" in
   setup) setup ;;
   fetch) setup && fetch ;;
   deps) shift; deps_build "$@" ;;
   check) check ;;
   fonts) fonts ;;
-  all) setup && fetch && deps_build && check && fonts ;;
-  *) echo "usage: bash scripts/web.sh [setup|fetch|deps [package...]|check|fonts|all]" >&2; exit 2 ;;
+  game) game ;;
+  serve) serve ;;
+  all) setup && fetch && deps_build && check && fonts && game && serve ;;
+  *) echo "usage: bash scripts/web.sh [setup|fetch|deps [package...]|check|fonts|game|serve|all]" >&2; exit 2 ;;
 esac

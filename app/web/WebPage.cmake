@@ -12,7 +12,9 @@ if(NOT _fonts)
 endif()
 file(GLOB_RECURSE _packed "${ROVANTA_WEB_ASSETS}/*" "${ROVANTA_WEB_FONTS}/*")
 
-set_target_properties(rovanta PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${_page} LINK_DEPENDS "${_packed}")
+set_target_properties(rovanta PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${_page} LINK_DEPENDS "${_packed}"
+  # Debian's emcc optimizes the JavaScript on Node with Debian's acorn, found through NODE_PATH.
+  CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")
 target_link_options(rovanta PRIVATE
   # The asset folder and the fonts, fetched with the page and unpacked before the game starts.
   "SHELL:--preload-file \"${ROVANTA_WEB_ASSETS}@/assets\""
@@ -28,7 +30,11 @@ target_link_options(rovanta PRIVATE
   # The page reads the frame figures and the file system from outside the module.
   -sEXPORTED_RUNTIME_METHODS=FS,ccall,UTF8ToString)
 
-add_custom_command(TARGET rovanta POST_BUILD
+# The page's own files, copied whenever they change.
+add_custom_command(OUTPUT ${_page}/index.html ${_page}/icon.png
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${_page}/index.html
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${ROVANTA_WEB_ASSETS}/Icons/appIcon.png ${_page}/icon.png
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${ROVANTA_WEB_ASSETS}/Icons/appIcon.png
   COMMENT "Copying the page" VERBATIM)
+add_custom_target(web_page DEPENDS ${_page}/index.html ${_page}/icon.png)
+add_dependencies(rovanta web_page)

@@ -1,6 +1,9 @@
 // The windowed backend: an SDL window and renderer, and SDL's events turned into Input.
 #include <SDL.h>
 #include <SDL_image.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -61,11 +64,28 @@ PadButton PadOf(Uint8 b) {
 // OpenGL on a software rasterizer: tens of megabytes of libraries and, measured on a 1280x720 frame
 // of 60 sprites, about five cores busy for 3.5 ms, where SDL's own software renderer takes one core
 // for about 5 ms. On Linux a GPU shows as a device node; with none, the software renderer is chosen.
+// In a browser the same holds for WebGL drawn by a software rasterizer (a headless browser, a
+// blocked GPU): measured in headless Chromium on the 1280x720 menu, WebGL gave 15 to 20 frames a
+// second and the software renderer, its frame put on the canvas as one image, about 40.
 // ROVANTA_RENDERER=software|accelerated overrides the guess, SDL_RENDER_DRIVER overrides both.
 bool PreferSoftwareRenderer() {
     if (const char* forced = std::getenv("SDL_RENDER_DRIVER"); forced && *forced) return false;
     if (const char* r = std::getenv("ROVANTA_RENDERER"); r && *r) return std::strcmp(r, "software") == 0;
-#if defined(__linux__) && !defined(__ANDROID__)
+#if defined(__EMSCRIPTEN__)
+    return EM_ASM_INT({
+               try {
+                   var gl = document.createElement('canvas').getContext('webgl');
+                   if (!gl) return 1;
+                   var info = gl.getExtension('WEBGL_debug_renderer_info');
+                   var name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
+                   var lose = gl.getExtension('WEBGL_lose_context');
+                   if (lose) lose.loseContext();
+                   return new RegExp("swiftshader|llvmpipe|softpipe|software", "i").test(name) ? 1 : 0;
+               } catch (e) {
+                   return 1;
+               }
+           }) != 0;
+#elif defined(__linux__) && !defined(__ANDROID__)
     std::error_code ec;
     const bool gpu = std::filesystem::exists("/dev/dri", ec) || std::filesystem::exists("/dev/nvidia0", ec);
     return !gpu;
@@ -98,15 +118,21 @@ public:
             RV_LOG_ERROR("PLATFORM", "cannot start video: %s", SDL_GetError());
             return false;
         }
+        const bool software = PreferSoftwareRenderer();
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifdef __EMSCRIPTEN__
+        // The software renderer's frame goes to the canvas at one pixel a point: on a high-DPI canvas
+        // it would fill only a corner.
+        if (software) flags &= ~Uint32(SDL_WINDOW_ALLOW_HIGHDPI);
+#endif
         window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.windowWidth,
-                                   o.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                   o.windowHeight, flags);
         if (!window_) {
             RV_LOG_ERROR("PLATFORM", "cannot open a %dx%d window: %s", o.windowWidth, o.windowHeight, SDL_GetError());
             return false;
         }
         SetIcon(o.icon);
         SDL_Renderer* r = nullptr;
-        const bool software = PreferSoftwareRenderer();
         // The software renderer draws into the window's own surface; left to itself SDL would back that
         // surface with a GL texture, loading the whole GL stack (about 100 ms at start-up under Xvfb)
         // for nothing. The native framebuffer (shared memory on X11) serves it directly.
