@@ -11,14 +11,12 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/audio/MusicBox.h"
 #include "game/core/Constants.h"
 #include "game/core/Tags.h"
 #include "game/core/TextKeys.h"
 #include "game/core/Utilities.h"
 #include "game/drive/DriveGameController.h"
 #include "game/drive/HopperController.h"
-#include "game/drive/MainCameraController.h"
 #include "game/drive/ObstacleScript.h"
 #include "game/ingame/RetryCanvasController.h"
 #include "game/play/BackgroundController.h"
@@ -39,12 +37,6 @@ using pickups::Clip;
 using pickups::Draw;
 
 using namespace rv;
-
-// Starts the mode's music when the scene is opened directly; coming from the menu it is already on.
-class DriveMusicStarter : public ComponentT<DriveMusicStarter> {
-public:
-    void Start() override { MusicBox::PlayMusic(Constants::DriveMusicKey, true); }
-};
 
 // --- Sprites ------------------------------------------------------------------------------------
 
@@ -194,15 +186,7 @@ HopperController& BuildHopper(World& w, GameObject& splashTemplate) {
 
     GameObject& smoke = w.CreateObject("Smoke", &hopperGO);
     smoke.transform().SetLocalPosition({-0.1f, 0.2f, 0});
-    std::vector<SpritePtr> puffs;
-    for (int i = 0; i < 3; ++i)
-        puffs.push_back(Art("smoke_" + std::to_string(i), {1.2f, 1.2f}, kBottomCentre, 0x5A6270C0));
-    Draw(smoke, puffs[0], SortingLayer::Default, 7);
-    auto smokeClip = Clip(0.45f, true);
-    smokeClip->Frames(puffs);
-    auto& smokeAnim = smoke.AddComponent<Animator>();
-    smokeAnim.AddState("SmokeIdle", smokeClip);
-    smokeAnim.defaultState = "SmokeIdle";
+    pickups::AddSmokePuffs(smoke);
     hopper.smokeGO = &smoke;
 
     const SpritePtr drop = Sprites::Load("Drive Scene/waterDrop");
@@ -318,23 +302,16 @@ void BuildSky(World& w, DriveGameController& driver) {
 }  // namespace
 
 void DriveScene::Build(World& w) {
-    // Opened directly rather than from the menu's Drive button: a run is requested all the same.
-    if (Utilities::currentGameState == GameStateNone) Utilities::currentGameState = GameStateNewGame;
     // Pieces of the course never meet each other, and neither do pickups; only the hopper and the
     // driver's trigger area watch them.
     Physics2D::IgnoreLayerCollision(kCourseLayer, kCourseLayer);
     Physics2D::IgnoreLayerCollision(kPickupLayer, kPickupLayer);
     Physics2D::IgnoreLayerCollision(kPickupLayer, kCourseLayer);
     Physics2D::IgnoreLayerCollision(kHopperLayer, kDriverLayer);
-
-    // y equal to the orthographic size: the view spans y from 0 to its height.
-    kit::AddMainCamera(w, {.orthographicSize = kOrthographicSize,
+    kit::OpenModeScene(w, {.orthographicSize = kOrthographicSize,
                            .background = look::kGrass,
-                           .position = {0, kOrthographicSize}})
-        .gameObject()
-        .AddComponent<MainCameraController>();
-    kit::AddProcessObjects(w);
-    w.CreateObject("DriveMusic").AddComponent<DriveMusicStarter>();
+                           .musicKey = Constants::DriveMusicKey,
+                           .musicObject = "DriveMusic"});
 
     GameObject& driverGO = w.CreateObject("DriveGameController");
     driverGO.SetLayer(kDriverLayer);

@@ -13,11 +13,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Texture.h"
-#include "game/audio/MusicBox.h"
 #include "game/core/Constants.h"
 #include "game/core/Tags.h"
 #include "game/core/Utilities.h"
-#include "game/drive/MainCameraController.h"
 #include "game/ferry/BubbleScript.h"
 #include "game/ferry/FerryController.h"
 #include "game/ferry/FerryGameScript.h"
@@ -36,12 +34,6 @@ namespace {
 using namespace rv;
 using pickups::Clip;
 using pickups::Draw;
-
-// Starts the mode's music when the scene is opened directly; coming from the menu it is already on.
-class FerryMusicStarter : public ComponentT<FerryMusicStarter> {
-public:
-    void Start() override { MusicBox::PlayMusic(Constants::FerryMusicKey, true); }
-};
 
 constexpr kit::ArtFolder kArt{"Ferry Scene"};
 constexpr kit::ArtFolder kDriveArt{"Drive Scene"};
@@ -195,15 +187,7 @@ FerryController& BuildFerry(World& w, GameObject& splash) {
     ferry.rightBreeze = &Breeze(w, ferryGO, "RightBreeze", 1.15f, 20);
 
     GameObject& smoke = w.CreateObject("FerrySmoke");
-    std::vector<SpritePtr> puffs;
-    for (int i = 0; i < 3; ++i)
-        puffs.push_back(kDriveArt.Sized("smoke_" + std::to_string(i), {1.2f, 1.2f}, kBottomCentre, 0x5A6270C0));
-    Draw(smoke, puffs[0], SortingLayer::Default, 7);
-    auto smokeClip = Clip(0.45f, true);
-    smokeClip->Frames(puffs);
-    auto& smokeAnim = smoke.AddComponent<Animator>();
-    smokeAnim.AddState("SmokeIdle", smokeClip);
-    smokeAnim.defaultState = "SmokeIdle";
+    pickups::AddSmokePuffs(smoke);
     smoke.SetActive(false);
     ferry.smokeGO = &smoke;
 
@@ -315,18 +299,11 @@ void SetLayers() {
 }  // namespace
 
 void FerryScene::Build(World& w) {
-    // Opened directly rather than from the menu's Ferry button: a run is requested all the same.
-    if (Utilities::currentGameState == GameStateNone) Utilities::currentGameState = GameStateNewGame;
     SetLayers();
-
-    // y equal to the orthographic size: the view spans y from 0 to its height; x is set to span 0..W.
-    kit::AddMainCamera(w, {.orthographicSize = kOrthographicSize,
+    kit::OpenModeScene(w, {.orthographicSize = kOrthographicSize,
                            .background = look::kSeaDeep,
-                           .position = {0, kOrthographicSize}})
-        .gameObject()
-        .AddComponent<MainCameraController>();
-    kit::AddProcessObjects(w);
-    w.CreateObject("FerryMusic").AddComponent<FerryMusicStarter>();
+                           .musicKey = Constants::FerryMusicKey,
+                           .musicObject = "FerryMusic"});
 
     BuildSky(w);
 

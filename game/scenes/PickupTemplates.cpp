@@ -1,6 +1,7 @@
 #include "game/scenes/PickupTemplates.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -15,7 +16,7 @@ using namespace rv;
 
 namespace {
 constexpr kit::ArtFolder kArt{"Drive Scene"};
-constexpr Vec2 kCentre{0.5f, 0.5f};
+constexpr Vec2 kCentre{0.5f, 0.5f}, kBottomCentre{0.5f, 0};
 }  // namespace
 
 SpriteRenderer& Draw(GameObject& go, SpritePtr sprite, SortingLayer layer, int order) {
@@ -46,6 +47,18 @@ void AddAuraStates(Animator& anim, SpritePtr magnet, SpritePtr defence) {
     anim.AddState("DefenceEffectIdle", idle(defence));
     anim.AddState("DefenceEffectBlink", blink(defence));
     anim.defaultState = "PerkEffectHidden";
+}
+
+void AddSmokePuffs(GameObject& go) {
+    std::vector<SpritePtr> puffs;
+    for (int i = 0; i < 3; ++i)
+        puffs.push_back(kArt.Sized("smoke_" + std::to_string(i), {1.2f, 1.2f}, kBottomCentre, 0x5A6270C0));
+    Draw(go, puffs[0], SortingLayer::Default, 7);
+    auto clip = Clip(0.45f, true);
+    clip->Frames(puffs);
+    auto& anim = go.AddComponent<Animator>();
+    anim.AddState("SmokeIdle", clip);
+    anim.defaultState = "SmokeIdle";
 }
 
 Animator& AddPlusOne(GameObject& go, float peakScale, float settleScale, std::string next) {

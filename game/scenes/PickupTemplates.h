@@ -19,6 +19,8 @@ rv::SpriteRenderer& Draw(rv::GameObject& go, rv::SpritePtr sprite, rv::SortingLa
 std::shared_ptr<rv::AnimationClip> Clip(float length, bool loop);
 /// The aura's five states: hidden, and the idle and blinking looks of Magnet and Defence.
 void AddAuraStates(rv::Animator& anim, rv::SpritePtr magnet, rv::SpritePtr defence);
+/// Draws a vehicle's exhaust on `go`: three puffs of smoke in turn ("SmokeIdle", a loop).
+void AddSmokePuffs(rv::GameObject& go);
 /// Draws the "+1" of a point scored on `go`, clear until it plays, and adds its one-shot state
 /// "PlusOneAppearance": it comes in at 0.6 of its size, swells to `peakScale`, settles at
 /// `settleScale` and rises 0.9 units as it fades, over 0.7 s; then `next` (none: it stays clear).

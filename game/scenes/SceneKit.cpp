@@ -9,9 +9,20 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/audio/MusicBox.h"
+#include "game/core/Utilities.h"
+#include "game/drive/MainCameraController.h"
 #include "game/services/SocialBox.h"
 
 namespace rovanta::kit {
+
+namespace {
+// Starts a mode's music as its scene starts; the music box keeps music that already plays.
+class ModeMusicStarter : public rv::ComponentT<ModeMusicStarter> {
+public:
+    std::string musicKey;
+    void Start() override { MusicBox::PlayMusic(musicKey, true); }
+};
+}  // namespace
 
 rv::Camera& AddMainCamera(rv::World& world, const CameraSettings& settings) {
     rv::GameObject& go = world.CreateObject("Main Camera");
@@ -26,6 +37,17 @@ rv::Camera& AddMainCamera(rv::World& world, const CameraSettings& settings) {
 void AddProcessObjects(rv::World& world) {
     MusicBox::AddToScene(world);
     world.CreateObject("SocialBox").AddComponent<SocialBox>();
+}
+
+rv::Camera& OpenModeScene(rv::World& world, const ModeSceneSettings& settings) {
+    if (Utilities::currentGameState == GameStateNone) Utilities::currentGameState = GameStateNewGame;
+    rv::Camera& camera = AddMainCamera(world, {.orthographicSize = settings.orthographicSize,
+                                               .background = settings.background,
+                                               .position = {0, settings.orthographicSize}});
+    camera.gameObject().AddComponent<MainCameraController>();
+    AddProcessObjects(world);
+    world.CreateObject(settings.musicObject).AddComponent<ModeMusicStarter>().musicKey = settings.musicKey;
+    return camera;
 }
 
 rv::SpritePtr ArtFolder::operator()(std::string_view name) const {

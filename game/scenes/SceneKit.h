@@ -11,6 +11,8 @@
 //   CameraSettings      the main camera's view: half-height and position in world units, background
 //   AddMainCamera       the camera object "Main Camera", tagged "MainCamera"
 //   AddProcessObjects   the music box and the social box, which every playable scene holds once
+//   ModeSceneSettings   what differs between the modes' scenes at their opening: view, colour, music
+//   OpenModeScene       a mode's opening: the run requested, the course camera, process objects, music
 //   ArtFolder           loads "<folder>/<name>" drawings; Sized() stands a flat box in for a missing one
 //   SpraySettings       a spray of drops or dust on a vehicle: where, how fast, how many, how drawn
 //   AddSpray            the object with that spray, started by the game
@@ -52,6 +54,20 @@ rv::Camera& AddMainCamera(rv::World& world, const CameraSettings& settings = {})
 /// Adds the music box and the social box ("MusicBox", "SocialBox"): the one music player and the one
 /// social service of the process, each rebuilt with the scene and keeping its state across scenes.
 void AddProcessObjects(rv::World& world);
+
+/// How a mode's scene (the drive or the ferry) opens.
+struct ModeSceneSettings {
+    float orthographicSize = 5.4f;      ///< half the view's height, world units
+    rv::Color background = look::kSky;  ///< cleared to where nothing is drawn
+    const char* musicKey = "";          ///< the mode's music
+    const char* musicObject = "";       ///< the name of the object that starts it
+};
+
+/// What both modes' scenes open with: a run requested when the scene is opened directly rather than
+/// from the menu, the main camera with the course camera's controller (the view spans y from 0 to
+/// its height; the controller sets x), the process objects, and the object that starts the mode's
+/// music (coming from the menu it is already on). Returns the camera.
+rv::Camera& OpenModeScene(rv::World& world, const ModeSceneSettings& settings);
 
 /// A folder of the asset root whose drawings a scene loads by name.
 class ArtFolder {
