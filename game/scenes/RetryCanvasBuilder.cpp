@@ -164,6 +164,11 @@ struct Stage {
         img.raycastTarget = false;
         return img;
     }
+    // The ferry demonstrations' ground: the waves across the stage and the ferry on them (returned).
+    Image& FerryOnWaves() {
+        Add("Waves", "tutorialWaves", {0, -140}, {880, 100}).preserveAspect = false;
+        return Add("Ferry", "tutorialFerry", {0, -95}, {220, 120});
+    }
     // Loops `clip` on the picture.
     static void Loop(Image& img, std::shared_ptr<AnimationClip> clip, const char* state) {
         auto& a = img.gameObject().AddComponent<Animator>();
@@ -308,9 +313,7 @@ GameObject& BuildPerks(GameObject& area) {
 GameObject& BuildBubbles(GameObject& area) {
     GameObject& root = NewStage(area, "BubblesAnimation");
     Stage s{root};
-    Image& waves = s.Add("Waves", "tutorialWaves", {0, -140}, {880, 100});
-    waves.preserveAspect = false;
-    Image& ferry = s.Add("Ferry", "tutorialFerry", {0, -95}, {220, 120});
+    Image& ferry = s.FerryOnWaves();
     auto sway = std::make_shared<AnimationClip>(3.0f, true);
     sway->Offset(0, {-60, 0})
         .Offset(1.5f, {60, 0})
@@ -343,9 +346,7 @@ GameObject& BuildBubbles(GameObject& area) {
 GameObject& BuildFerrySwipe(GameObject& area) {
     GameObject& root = NewStage(area, "FerryFingerSwipeAnimation");
     Stage s{root};
-    Image& waves = s.Add("Waves", "tutorialWaves", {0, -140}, {880, 100});
-    waves.preserveAspect = false;
-    Image& ferry = s.Add("Ferry", "tutorialFerry", {0, -95}, {220, 120});
+    Image& ferry = s.FerryOnWaves();
     auto follow = std::make_shared<AnimationClip>(2.4f, true);
     follow->Offset(0, {0, 0}).Offset(0.6f, {-250, 0}).Offset(1.8f, {250, 0}).Offset(2.4f, {0, 0});
     Stage::Loop(ferry, follow, "TutorialFerryFollow");
