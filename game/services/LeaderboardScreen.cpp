@@ -30,18 +30,27 @@ namespace {
 
 using rv::Vec2;
 
-// The card on a landscape screen: a title, the two modes side by side, the close button; on a
-// portrait one the modes stand one above the other. Canvas units.
+// The card on a landscape screen: a title, the two modes side by side, the close button. On a
+// portrait one the modes stand one above the other on a card as tall as the screen, which covers
+// the game-over panel raised into the sky with its ribbon. Canvas units.
 constexpr Vec2 kLandscapeCard{1360, 940};
-constexpr Vec2 kPortraitCard{960, 1400};
+constexpr Vec2 kPortraitCard{1000, 1400};
 // Room kept between the card and the screen's edges.
-constexpr float kScreenMargin = 30;
-// A column: the header above its rows, kRowPitch apart, 600 wide.
+constexpr float kScreenMargin = 40;
+// A column: the header above its rows, kRowPitch apart, 600 wide; it reaches kColumnTop above its
+// centre and kColumnBottom below.
 constexpr float kColumnWidth = 600;
 constexpr float kHeaderY = 190;
 constexpr float kFirstRowY = 110;
 constexpr float kRowPitch = 75;
 constexpr Vec2 kRowSize{580, 66};
+constexpr float kColumnTop = kHeaderY + 40;
+constexpr float kColumnBottom = kFirstRowY - kRowPitch * 4 - kRowSize.y * 0.5f;
+// On a portrait card, which has the height, the lists are drawn larger.
+constexpr float kPortraitColumnScale = 1.25f;
+// The title's row at the card's top and the close button's at its foot.
+constexpr float kTitleRow = 170;
+constexpr float kCloseRow = 200;
 // How long the dimmer takes to come and go: as long as the card's pop in and exit.
 constexpr float kFadeSeconds = 0.2f;
 // Shown for a best that was kept before runs had their day.
@@ -223,7 +232,9 @@ void LeaderboardScreen::Layout(Vec2 size, bool rightToLeft) {
     laidOutFor_ = size;
     laidOutRightToLeft_ = rightToLeft;
     const bool portrait = size.x < size.y * 1.2f;
-    const Vec2 card = portrait ? kPortraitCard : kLandscapeCard;
+    const Vec2 card = portrait ? Vec2{std::min(kPortraitCard.x, size.x - 2 * kScreenMargin),
+                                      std::max(kPortraitCard.y, size.y - 2 * kScreenMargin)}
+                               : kLandscapeCard;
     if (rv::GameObject* c = cardGO.Get()) c->GetComponent<rv::RectTransform>()->SetSizeDelta(card);
     if (rv::GameObject* w = windowGO.Get()) {
         w->GetComponent<rv::RectTransform>()->SetSizeDelta(card);
@@ -239,11 +250,22 @@ void LeaderboardScreen::Layout(Vec2 size, bool rightToLeft) {
     // on a portrait screen it stands above Ferry.
     const float side = rightToLeft ? -1.0f : 1.0f;
     if (portrait) {
-        Place(drive.root.Get(), {0, 300});
-        Place(ferry.root.Get(), {0, -250});
+        // The two lists, larger on the card's whole width, share the height between the title and
+        // the close button evenly.
+        const float scale = std::min(kPortraitColumnScale, (card.x - 60) / kColumnWidth);
+        const float top = halfHeight - kTitleRow, bottom = kCloseRow - halfHeight;
+        const float column = (kColumnTop - kColumnBottom) * scale;
+        const float gap = std::max(0.0f, (top - bottom - 2 * column) / 3);
+        const float driveY = top - gap - kColumnTop * scale;
+        Place(drive.root.Get(), {0, driveY});
+        Place(ferry.root.Get(), {0, driveY - column - gap});
+        for (Column* c : {&drive, &ferry})
+            if (rv::GameObject* g = c->root.Get()) g->transform().SetLocalScale({scale, scale, 1});
     } else {
         Place(drive.root.Get(), {-330 * side, 40});
         Place(ferry.root.Get(), {330 * side, 40});
+        for (Column* c : {&drive, &ferry})
+            if (rv::GameObject* g = c->root.Get()) g->transform().SetLocalScale({1, 1, 1});
     }
     // A row reads rank, score, day from its start.
     for (Column* column : {&drive, &ferry})

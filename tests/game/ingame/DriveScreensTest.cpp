@@ -168,23 +168,28 @@ TEST_F(DriveScreens, OnAPortraitScreenTheCardsFitAndTheCrashedHopperStaysInSight
     };
     EXPECT_TRUE(inside(rectOf("RetryCanvas/TutorialPanel/Card"), 20));
 
-    for (int i = 0; i < 60 * 60 && Utilities::currentGameState != GameStateGameOver; ++i) Frames(1);
-    ASSERT_EQ(Utilities::currentGameState, GameStateGameOver);
-    Seconds(3);
-    // The hopper's drawing on the screen, in pixels.
+    // The hopper's drawing on the screen, in pixels: its highest top standing on the road and after
+    // the crash, and its lowest foot.
     rv::Camera* cam = rv::Camera::Main();
     ASSERT_NE(cam, nullptr);
     float top = -1e9f, bottom = 1e9f, left = 1e9f, right = -1e9f;
-    for (auto* part :
-         {&hopper().bodyGO, &hopper().peopleGO, &hopper().bagGO, &hopper().leftWheelGO, &hopper().rightWheelGO}) {
-        const rv::Rect b = part->Get()->GetComponent<rv::SpriteRenderer>()->GetBounds();
-        const rv::Vec2 lo = cam->WorldToScreenPoint({b.x, b.y, 0});
-        const rv::Vec2 hi = cam->WorldToScreenPoint({b.x + b.w, b.y + b.h, 0});
-        top = std::max(top, hi.y);
-        bottom = std::min(bottom, lo.y);
-        left = std::min(left, lo.x);
-        right = std::max(right, hi.x);
-    }
+    auto measureHopper = [&] {
+        for (auto* part :
+             {&hopper().bodyGO, &hopper().peopleGO, &hopper().bagGO, &hopper().leftWheelGO, &hopper().rightWheelGO}) {
+            const rv::Rect b = part->Get()->GetComponent<rv::SpriteRenderer>()->GetBounds();
+            const rv::Vec2 lo = cam->WorldToScreenPoint({b.x, b.y, 0});
+            const rv::Vec2 hi = cam->WorldToScreenPoint({b.x + b.w, b.y + b.h, 0});
+            top = std::max(top, hi.y);
+            bottom = std::min(bottom, lo.y);
+            left = std::min(left, lo.x);
+            right = std::max(right, hi.x);
+        }
+    };
+    measureHopper();
+    for (int i = 0; i < 60 * 60 && Utilities::currentGameState != GameStateGameOver; ++i) Frames(1);
+    ASSERT_EQ(Utilities::currentGameState, GameStateGameOver);
+    Seconds(3);
+    measureHopper();
     ASSERT_GT(right, 0);  // on the screen
     const rv::Rect card = rectOf("RetryCanvas/RetryPanel/DashboardPanel/Card");
     const rv::Rect replay = rectOf("RetryCanvas/RetryPanel/ReplayButton");
@@ -195,6 +200,14 @@ TEST_F(DriveScreens, OnAPortraitScreenTheCardsFitAndTheCrashedHopperStaysInSight
     // Clear of the home button in the corner.
     const rv::Rect home = rectOf("RetryCanvas/RetryPanel/BackButton");
     EXPECT_LT(card.y + card.h, home.y);
+    // The leaderboard card, as tall as the screen, covers the raised panel and its ribbon.
+    Tap("RetryCanvas/RetryPanel/DashboardPanel/LeaderboardButton");
+    Seconds(0.5f);
+    const rv::Rect board = rectOf("LeaderboardCanvas/Window/Card");
+    EXPECT_TRUE(inside(board, 20));
+    EXPECT_TRUE(board.Contains({ribbon.x, ribbon.y + ribbon.h}) && board.Contains({card.x, card.y}));
+    Press(rv::Key::Escape);
+    Seconds(0.5f);
 
     rv::Screen::SetSize(1280, 720);
     Frames(2);
