@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioTween.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessInstance.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/store/PrefsStore.h"
@@ -62,13 +63,8 @@ MusicBox& MusicBox::AddToScene(rv::World& world, int poolSize) {
 }
 
 void MusicBox::Awake() {
-    if (MusicBox* live = instance.Get(); live && live != this) {
-        // A scene entered again brings its own copy; the pool is filled once per process.
-        gameObject().world().Destroy(gameObject());
-        return;
-    }
-    instance = this;
-    gameObject().world().DontDestroyOnLoad(gameObject());
+    // A scene entered again brings its own copy; the pool is filled once per process.
+    if (!rv::ClaimProcessInstance(*this, instance)) return;
     rv::Time::SetTargetFrameRate(60);
     // A box that takes over from one that is gone (its world ended) starts from its own sources:
     // the old pool's entries would only read empty and push the new players back.

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessInstance.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "game/core/Constants.h"
@@ -28,13 +29,8 @@ LeaderboardService& ActivatePlatformService() {
 rv::Handle<SocialBox> SocialBox::instance;
 
 void SocialBox::Awake() {
-    if (SocialBox* live = instance.Get(); live && live != this) {
-        // A scene entered again brings its own copy; the first one stays in charge.
-        gameObject().world().Destroy(gameObject());
-        return;
-    }
-    instance = this;
-    gameObject().world().DontDestroyOnLoad(gameObject());
+    // A scene entered again brings its own copy; the first one stays in charge.
+    if (!rv::ClaimProcessInstance(*this, instance)) return;
     AuthorizeIfNeeded([](bool) {});
 }
 
