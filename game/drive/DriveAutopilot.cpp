@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
@@ -21,15 +23,13 @@ constexpr float kDt = 1.0f / 60.0f;
 constexpr int kHorizonFrames = int(DriveAutopilot::kHorizon * 60);
 // A threat further off than this is left for a later frame.
 constexpr int kActWithinFrames = 66;
-// Frames on the road after a plan's last press that it must still survive.
-constexpr int kSettleFrames = 30;
-// Frames a threat takes to pass under the hopper, at most.
-constexpr int kThreatPassFrames = 30;
+// Presses a plan may hold at most (a jump and a double jump, three times).
+constexpr int kMaxPresses = 6;
+// Frames between the first presses tried at first.
+constexpr int kFirstPressGrid = 3;
 // Frames the road ahead is left unwatched at most while it is clear.
 constexpr int kMaxQuietFrames = 3;
-// The hopper's box around its centre (as the scene gives it), and the extra room kept around
-// every piece so near misses stay misses.
-constexpr float kHalfWidth = 0.55f, kBelow = 0.4f, kAbove = 0.3f;
+// The extra room kept around every piece, so near misses stay misses.
 constexpr float kMargin = 0.12f;
 // Jump and dive shapes of the hopper (as it flies them).
 constexpr float kJumpHeights = 3.5f, kDoubleJumpHeights = 2.3f, kDropSeconds = 0.3f, kDiveSeconds = 1.0f;
@@ -127,77 +127,162 @@ struct Flight {
 };
 
 // What the autopilot sees of the course: the pieces ahead (at most kMaxPieces, nearest first), where
-// the hopper stands, the scroll speed and the seconds of Defence left.
+// the hopper stands, the scroll speed, the seconds of Defence left, and for each piece the frames in
+// which it can be beside the hopper at all (the course moves at one speed); outside them it is not
+// looked at.
 constexpr size_t kMaxPieces = 64;
 struct CourseAhead {
     std::array<Piece, kMaxPieces> pieces;
+    std::array<int, kMaxPieces> from, to;
     size_t count = 0;
     float hopperX = 0, speed = 0, defenceLeft = 0;
+    // The hopper's box: its extent left and right of hopperX, below and above its y.
+    float left = 0, right = 0, below = 0, above = 0;
+
+    bool Overlaps(size_t i, float shift, float y) const {
+        const Piece& p = pieces[i];
+        return p.x1 - shift + kMargin > hopperX - left && p.x0 - shift - kMargin < hopperX + right &&
+               p.y1 + kMargin > y - below && p.y0 - kMargin < y + above;
+    }
+    void FindFrames(int horizon) {
+        const float perFrame = speed * kDt;
+        for (size_t i = 0; i < count; ++i) {
+            const Piece& p = pieces[i];
+            if (perFrame > 0) {
+                from[i] = int(std::floor((p.x0 - kMargin - hopperX - right) / perFrame)) - 2;
+                to[i] = int(std::ceil((p.x1 + kMargin - hopperX + left) / perFrame)) + 1;
+            } else {
+                from[i] = 0;
+                to[i] = horizon;
+            }
+        }
+    }
 };
 
-// Flies `f` forward with the key presses of `plan` (frames from now); returns the frames survived
-// (the horizon when the plan gets through).
-int Survive(Flight f, const CourseAhead& w, const DriveAutopilot::Step* plan, int steps, int latency,
-            int watchUntil = 0) {
-    const size_t n = w.count;
-    std::array<bool, kMaxPieces> touching{};
-    auto overlaps = [&](const Piece& p, float shift) {
-        return p.x1 - shift + kMargin > w.hopperX - kHalfWidth && p.x0 - shift - kMargin < w.hopperX + kHalfWidth &&
-               p.y1 + kMargin > f.y - kBelow && p.y0 - kMargin < f.y + kAbove;
-    };
-    // The frames in which each piece can be beside the hopper at all (the course moves at one speed);
-    // outside them it is not looked at.
-    std::array<int, kMaxPieces> from{}, to{};
-    const float perFrame = w.speed * kDt;
-    for (size_t i = 0; i < n && i < touching.size(); ++i) {
-        touching[i] = overlaps(w.pieces[i], 0);
-        const Piece& p = w.pieces[i];
-        if (perFrame > 0) {
-            from[i] = int(std::floor((p.x0 - kMargin - w.hopperX - kHalfWidth) / perFrame)) - 2;
-            to[i] = int(std::ceil((p.x1 + kMargin - w.hopperX + kHalfWidth) / perFrame)) + 1;
-        } else {
-            from[i] = 0;
-            to[i] = kHorizonFrames;
-        }
-    }
-    // A plan is judged until the hopper has been back on the road for a while after its last press
-    // and past `watchUntil` (the threat that called for a plan); what comes later is the next
-    // plan's business. With no presses the whole horizon is watched.
-    int lastPress = -1;
-    for (int s = 0; s < steps; ++s) lastPress = std::max(lastPress, plan[s].frame + latency);
-    int onRoad = 0;
-    for (int k = 0; k < kHorizonFrames; ++k) {
-        bool up = false, down = false;
-        for (int s = 0; s < steps; ++s)
-            if (plan[s].frame + latency == k) (plan[s].action == DriveAutopilot::kUp ? up : down) = true;
-        f.Control(up, down);
-        f.Advance();
-        const float shift = w.speed * kDt * float(k + 1);
-        const bool shielded = w.defenceLeft > kDt * float(k + 1) + 0.2f;
-        for (size_t i = 0; i < n && i < touching.size(); ++i) {
-            if (k < from[i] || k > to[i]) {
-                touching[i] = false;
-                continue;
-            }
-            const bool now = overlaps(w.pieces[i], shift);
-            if (now && !touching[i]) {
-                if (w.pieces[i].water) {
-                    if (!f.diving && !f.rising && !shielded) return k;
-                    f.diveLeft = kDiveSeconds;
-                } else if (!shielded) {
-                    return k;
-                }
-            }
-            touching[i] = now;
-        }
-        if (steps > 0 && k > lastPress && k > watchUntil && f.seg == kOnRoad && !f.diveDrop) {
-            if (++onRoad > kSettleFrames) return kHorizonFrames;
-        } else {
-            onRoad = 0;
-        }
-    }
-    return kHorizonFrames;
+// Whether a press changes where the hopper goes: a press up that could only arm the jump buffer, or
+// a press down that could only hold a dive that runs already, is never tried (a later press does
+// the same).
+bool Useful(const Flight& f, bool up) {
+    if (f.diveDrop) return false;
+    if (!up) return !(f.diving && f.type == JumpingTypeNone);
+    if (f.type == JumpingTypeNone) return true;
+    return f.type == JumpingTypeJump && f.predicted - kDt <= 0 && std::fabs(f.y - f.road) >= kDoubleJumpMinDistance;
 }
+
+// One moment of a flight through the course: the hopper, the pieces it touches, the frame it is at.
+struct Moment {
+    Flight f;
+    uint64_t touching = 0;
+    int frame = 0;
+};
+
+// Flies `m` one frame on with the given presses; false when the hopper meets a piece that ends the
+// run. Only a new contact counts, as in the game: water first touched while rising stays safe.
+bool Fly(Moment& m, const CourseAhead& w, bool up, bool down, bool* hitWater = nullptr) {
+    m.f.Control(up, down);
+    m.f.Advance();
+    const int k = m.frame++;
+    const float shift = w.speed * kDt * float(k + 1);
+    const bool shielded = w.defenceLeft > kDt * float(k + 1) + 0.2f;
+    for (size_t i = 0; i < w.count; ++i) {
+        const uint64_t bit = uint64_t(1) << i;
+        if (k < w.from[i] || k > w.to[i]) {
+            m.touching &= ~bit;
+            continue;
+        }
+        const bool now = w.Overlaps(i, shift, m.f.y);
+        if (now && !(m.touching & bit)) {
+            if (hitWater) *hitWater = w.pieces[i].water;
+            if (w.pieces[i].water) {
+                if (!m.f.diving && !m.f.rising && !shielded) return false;
+                m.f.diveLeft = kDiveSeconds;
+            } else if (!shielded) {
+                return false;
+            }
+        }
+        m.touching = now ? m.touching | bit : m.touching & ~bit;
+    }
+    return true;
+}
+
+// Flies `m` on without a press until the horizon or a crash, keeping each moment before its frame
+// in `path`; true when it gets through. `hitWater` tells whether the crash is into water.
+bool Coast(Moment m, const CourseAhead& w, int horizon, std::vector<Moment>& path, bool* hitWater = nullptr) {
+    path.clear();
+    while (m.frame < horizon) {
+        path.push_back(m);
+        if (!Fly(m, w, false, false, hitWater)) return false;
+    }
+    return true;
+}
+
+// Whether a press is worth trying against what the hopper would crash into: a dive on the road does
+// nothing against a wall (in the air it drops the hopper sooner, which can be what is needed).
+bool WorthTrying(const Flight& f, bool up, bool hitWater) {
+    return Useful(f, up) && (up || hitWater || f.type != JumpingTypeNone);
+}
+
+// Whether at most `presses` presses from a moment on get the hopper through to the horizon: a
+// depth-first search over the frames at which to press up or down, latest first (the nearest threat
+// is met first), each branch flown frame by frame. Moments from which nothing gets through are
+// remembered with the presses they were given, so two ways to the same moment cost one flight. A
+// budget of flown frames bounds the search; past it every open branch counts as failing.
+class Search {
+public:
+    Search(const CourseAhead& w, int horizon, int minGap) : w_(w), horizon_(horizon), minGap_(minGap) {}
+
+    bool Through(const Moment& start, int earliest, int presses, size_t depth = 0) {
+        if (steps_ > kStepBudget || depth >= kMaxDepth) return false;
+        std::vector<Moment>& path = paths_[depth];
+        bool hitWater = false;
+        const bool through = Coast(start, w_, horizon_, path, &hitWater);
+        steps_ += long(path.size());
+        if (through) return true;
+        if (presses <= 0) return false;
+        const uint64_t key = Key(start, earliest);
+        if (auto it = dead_.find(key); it != dead_.end() && it->second >= presses) return false;
+        // A press after the frame of the crash comes too late; one long before it is not needed.
+        const int crash = start.frame + int(path.size()) - 1;
+        const int first = std::max({earliest, start.frame, crash - kActWithinFrames});
+        for (int j = crash; j >= first; j -= kGrid)
+            for (bool up : {true, false}) {
+                Moment m = paths_[depth][size_t(j - start.frame)];
+                if (!WorthTrying(m.f, up, hitWater)) continue;
+                ++steps_;
+                if (Fly(m, w_, up, !up) && Through(m, j + minGap_, presses - 1, depth + 1)) return true;
+            }
+        if (steps_ <= kStepBudget) dead_[key] = std::max(dead_[key], presses);
+        return false;
+    }
+
+private:
+    static constexpr long kStepBudget = 1200000;
+    static constexpr size_t kMaxDepth = 8;
+    // Frames between the press frames tried after the first press.
+    static constexpr int kGrid = 3;
+
+    static uint64_t Key(const Moment& m, int earliest) {
+        uint64_t h = 1469598103934665603ull;
+        auto mix = [&h](uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+        auto q = [](float v) { return uint64_t(int64_t(std::lround(v * 1000))); };
+        const Flight& f = m.f;
+        mix(uint64_t(m.frame));
+        mix(uint64_t(std::max(0, earliest - m.frame)));
+        mix(m.touching);
+        mix(uint64_t(f.type) | uint64_t(f.seg) << 4 | uint64_t(f.rising) << 8 | uint64_t(f.diving) << 9 |
+            uint64_t(f.diveDrop) << 10);
+        for (float v :
+             {f.y, f.segT, f.segDur, f.segFrom, f.segTo, std::max(f.diveLeft, -1.0f), std::max(f.predicted, -1.0f)})
+            mix(q(v));
+        return h;
+    }
+
+    const CourseAhead& w_;
+    int horizon_, minGap_;
+    long steps_ = 0;
+    std::unordered_map<uint64_t, int> dead_;
+    std::array<std::vector<Moment>, kMaxDepth> paths_;
+};
 
 }  // namespace
 
@@ -342,7 +427,13 @@ void DriveAutopilot::Plan(const DriveGameController& driver, const HopperControl
     w.hopperX = hopper.gameObject().transform().position().x;
     w.speed = DriveGameController::currentHopperSpeed;
     w.defenceLeft = Utilities::currentHopperState == HopperStateDefence ? Utilities::lastPerkTimeDurationRemain : 0;
-    const float reach = w.hopperX + kHalfWidth + w.speed * kHorizon + 1;
+    if (const auto* box = hopper.gameObject().GetComponent<rv::BoxCollider2D>()) {
+        w.left = box->size().x / 2 - box->offset().x;
+        w.right = box->size().x / 2 + box->offset().x;
+        w.below = box->size().y / 2 - box->offset().y;
+        w.above = box->size().y / 2 + box->offset().y;
+    }
+    const float reach = w.hopperX + w.right + w.speed * kHorizon + 1;
     for (const auto& h : driver.obstacles) {
         const rv::GameObject* go = h.Get();
         if (!go || go->tag() == Tags::kGround) continue;
@@ -352,99 +443,77 @@ void DriveAutopilot::Plan(const DriveGameController& driver, const HopperControl
         Piece piece{p.x + box->offset().x - box->size().x / 2, p.x + box->offset().x + box->size().x / 2,
                     p.y + box->offset().y - box->size().y / 2, p.y + box->offset().y + box->size().y / 2,
                     go->tag() == Tags::kWater};
-        if (piece.x1 < w.hopperX - kHalfWidth - 1 || piece.x0 > reach) continue;
+        if (piece.x1 < w.hopperX - w.left - 1 || piece.x0 > reach) continue;
         w.pieces[w.count++] = piece;
         if (w.count >= kMaxPieces) break;
     }
+    w.FindFrames(kHorizonFrames);
+    Moment now{f, 0, 0};
+    for (size_t i = 0; i < w.count; ++i)
+        if (w.Overlaps(i, 0, f.y)) now.touching |= uint64_t(1) << i;
 
-    const int latency = rv::Input::IsMobilePlatform() ? 1 : 0;
-    const int idle = Survive(f, w, nullptr, 0, latency);
-    if (idle >= kHorizonFrames || idle > kActWithinFrames) {
+    // A swipe on the phone reaches the hopper two frames after it is begun, and takes three.
+    const bool phone = rv::Input::IsMobilePlatform();
+    const int latency = phone ? 2 : 0;
+    const int minGap = phone ? 3 : 1;
+    std::vector<Moment> path;
+    bool hitWater = false;
+    if (Coast(now, w, kHorizonFrames, path, &hitWater) || int(path.size()) > kActWithinFrames) {
         // Nothing to do; with room to spare, skip a few looks (fewer near a threat or in the air).
         const bool steady = f.type == JumpingTypeNone && !f.diveDrop;
+        const int idle = int(path.size());
         quietFrames_ = steady ? std::min(kMaxQuietFrames, (idle - kActWithinFrames) / 2) : 0;
         return;
     }
 
-    // --- Candidates: one press, or two, at frames from now; the one with the most room around it
-    // (in frames, to its nearest failing neighbour) wins. ---
-    struct Family {
-        Action press[3];
-        int count[3], from[3], step[3];  // per press: choices, first gap, gap step (frames)
+    // --- The first press: for each frame up to the crash, up or down, and whether some presses
+    // after it get through. Of those that do, the one furthest from a failing neighbour wins (the
+    // most room for error); up before down, sooner before later. ---
+    const int crash = int(path.size()) - 1;
+    Search search(w, kHorizonFrames, minGap);
+    struct Choice {
+        Action action;
+        int frame, room, reach;
     };
-    // Simplest first: one press, two, and the jump-dive-jump of a block, hole and block in a row.
-    static constexpr Family kFamilies[] = {
-        {{kUp, kNone, kNone}, {34, 1, 1}, {0, 0, 0}, {2, 1, 1}},
-        {{kDown, kNone, kNone}, {12, 1, 1}, {0, 0, 0}, {3, 1, 1}},
-        {{kUp, kUp, kNone}, {12, 14, 1}, {0, 13, 0}, {3, 3, 1}},
-        {{kUp, kDown, kNone}, {12, 14, 1}, {0, 8, 0}, {3, 3, 1}},
-        {{kDown, kUp, kNone}, {10, 14, 1}, {0, 8, 0}, {3, 3, 1}},
-        {{kUp, kDown, kUp}, {8, 8, 8}, {0, 8, 6}, {3, 4, 4}},
+    Choice best{kNone, 0, -1, -1}, longest{kNone, 0, -1, -1};
+    std::vector<Moment> after;
+    // The fewest presses that get through are looked for first: no press is made that the course
+    // does not call for. The frames are tried a few apart, then next to those that get through.
+    std::vector<char> tried, through;
+    auto tryPress = [&](Action a, int j, int presses) {
+        if (tried[size_t(j)]) return;
+        tried[size_t(j)] = 1;
+        Moment m = path[size_t(j)];
+        if (!WorthTrying(m.f, a == kUp, hitWater) || !Fly(m, w, a == kUp, a == kDown)) return;
+        through[size_t(j)] = search.Through(m, j + minGap, presses - 1);
+        if (!through[size_t(j)] && presses == 1) {
+            // The press that keeps the hopper going longest, should nothing get through.
+            Coast(m, w, kHorizonFrames, after);
+            if (int(after.size()) + j > longest.reach) longest = {a, j, 0, int(after.size()) + j};
+        }
     };
-    // The grid of choices tried holds the largest family: its first, second and third presses.
-    static constexpr int kChoices[3] = {34, 14, 8};
-    static_assert(
-        [] {
-            for (const Family& fam : kFamilies)
-                for (int i = 0; i < 3; ++i)
-                    if (fam.count[i] > kChoices[i]) return false;
-            return true;
-        }(),
-        "a family tries more choices than the grid holds");
-    // A dive pressed again during its drop only holds the hopper on the road longer.
-    const bool mayDive = !f.diveDrop;
-    int bestRoom = -1, bestSurvive = -1;
-    std::vector<Step> best, longest;
-    for (const Family& fam : kFamilies) {
-        if (!mayDive && fam.press[0] == kDown) continue;
-        const int presses = fam.press[2] != kNone ? 3 : fam.press[1] != kNone ? 2 : 1;
-        auto planOf = [&](int a, int b, int c, Step* plan) {
-            plan[0] = {fam.from[0] + a * fam.step[0], fam.press[0]};
-            plan[1] = {plan[0].frame + fam.from[1] + b * fam.step[1], fam.press[1]};
-            plan[2] = {plan[1].frame + fam.from[2] + c * fam.step[2], fam.press[2]};
-        };
-        // Which cells of the grid get through.
-        bool ok[kChoices[0]][kChoices[1]][kChoices[2]] = {};
-        int any = 0;
-        for (int a = 0; a < fam.count[0]; ++a)
-            for (int b = 0; b < fam.count[1]; ++b)
-                for (int c = 0; c < fam.count[2]; ++c) {
-                    Step plan[3];
-                    planOf(a, b, c, plan);
-                    const int s = Survive(f, w, plan, presses, latency, idle + kThreatPassFrames);
-                    ok[a][b][c] = s >= kHorizonFrames;
-                    any += ok[a][b][c];
-                    if (s > bestSurvive) {
-                        bestSurvive = s;
-                        longest.assign(plan, plan + presses);
-                    }
-                }
-        if (!any) continue;
-        // The cell with the widest block of passing cells around it: the most room for error.
-        for (int a = 0; a < fam.count[0]; ++a)
-            for (int b = 0; b < fam.count[1]; ++b)
-                for (int c = 0; c < fam.count[2]; ++c) {
-                    if (!ok[a][b][c]) continue;
-                    int room = 0;
-                    for (int r = 1; r < std::max({kChoices[0], kChoices[1], kChoices[2]}); ++r) {
-                        bool clear = true;
-                        for (int x = std::max(0, a - r); x <= std::min(fam.count[0] - 1, a + r) && clear; ++x)
-                            for (int y = std::max(0, b - r); y <= std::min(fam.count[1] - 1, b + r) && clear; ++y)
-                                for (int z = std::max(0, c - r); z <= std::min(fam.count[2] - 1, c + r) && clear; ++z)
-                                    if (!ok[x][y][z]) clear = false;
-                        if (!clear) break;
-                        room = r;
-                    }
-                    if (room > bestRoom) {
-                        bestRoom = room;
-                        Step plan[3];
-                        planOf(a, b, c, plan);
-                        best.assign(plan, plan + presses);
-                    }
-                }
-        break;  // the simplest family that gets through is taken
-    }
-    plan_ = bestRoom >= 0 ? best : longest;
+    for (int presses = 1; presses <= kMaxPresses && best.room < 0; ++presses)
+        for (Action a : {kUp, kDown}) {
+            tried.assign(size_t(crash + 1), 0);
+            through.assign(size_t(crash + 1), 0);
+            for (int j = crash; j >= latency; j -= kFirstPressGrid) tryPress(a, j, presses);
+            for (int j = latency; j <= crash; ++j)
+                if (through[size_t(j)] && tried[size_t(j)] == 1)
+                    for (int k = std::max(latency, j - kFirstPressGrid + 1);
+                         k <= std::min(crash, j + kFirstPressGrid - 1); ++k)
+                        tryPress(a, k, presses);
+            for (int j = latency; j <= crash; ++j) {
+                if (!through[size_t(j)]) continue;
+                int lo = j, hi = j;
+                while (lo > latency && through[size_t(lo - 1)]) --lo;
+                while (hi < crash && through[size_t(hi + 1)]) ++hi;
+                // A run that reaches the present frame could have begun earlier: its room is what is left.
+                const int room = lo == latency ? hi - j : std::min(j - lo, hi - j);
+                if (room > best.room) best = {a, j, room, 0};
+            }
+        }
+    const Choice& c = best.room >= 0 ? best : longest;
+    if (c.action != kNone) plan_.push_back({c.frame - latency, c.action});
 }
 
 }  // namespace rovanta

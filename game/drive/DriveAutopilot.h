@@ -1,14 +1,14 @@
 #pragma once
-// A player built into the game for drive mode. Every frame it looks at the course ahead (the pieces
-// of the course driver, their colliders and tags) and at the hopper's state, predicts where the
-// hopper goes for a few candidate key sequences, and presses the keys (or, on the phone platforms,
-// makes the swipes) of the sequence that gets through with the widest margin. It acts only through
-// the input layer. Up to a score drawn for each run it plays without fault; past it, now and then a
-// press comes late or it looks away for a moment, so runs end as a player's would. Those slips come
-// from a generator of its own, seeded from the game's seed, so the course is the same with or
-// without it. It walks the tutorial by tapping its OK button, and after a game over it taps the
-// replay button once the panel has come in (in a scene without one, it asks for a new run after a
-// short wait).
+// A player built into the game for drive mode. It looks at the course ahead (the pieces of the
+// course driver, their colliders and tags) and at the hopper's state, flies the hopper forward frame
+// by frame as the game would, and searches for the fewest key presses (or, on the phone platforms,
+// swipes) that get it through the next few seconds; of the first presses that do, it makes the one
+// with the most room for error. It acts only through the input layer. Up to a score drawn for each
+// run it plays without fault; past it, now and then a press comes late or it looks away for a
+// moment, so runs end as a player's would. Those slips come from a generator of its own, seeded
+// from the game's seed, so the course is the same with or without it. It walks the tutorial by
+// tapping its OK button, and after a game over it taps the replay button once the panel has come in
+// (in a scene without one, it asks for a new run after a short wait).
 #include <random>
 #include <vector>
 
@@ -25,7 +25,7 @@ class HopperController;
 class DriveAutopilot {
 public:
     /// Seconds the autopilot looks ahead.
-    static constexpr float kHorizon = 2.5f;
+    static constexpr float kHorizon = 3.0f;
 
     /// Scores up to which a run is played without fault, drawn for each run: the first run of the
     /// process from the first range (so its best is at least that), later ones from the second.

@@ -58,7 +58,7 @@ SpritePtr CourseArt(const std::string& name, Vec2 size, Vec2 pivot, uint32_t pla
 // --- Course pieces --------------------------------------------------------------------------------
 
 constexpr Vec2 kTopCentre{0.5f, 1}, kBottomCentre{0.5f, 0}, kCentre{0.5f, 0.5f};
-constexpr Vec2 kTileSize{2.56f, 3.6f};
+constexpr Vec2 kTileSize{1.6f, 3.6f};
 // Colliders reach a little above the road surface, so the hopper resting on it touches them.
 constexpr float kSurfaceReach = 0.1f;
 constexpr float kSurfaceDepth = 0.5f;
@@ -113,8 +113,9 @@ HopperController& BuildHopper(World& w, GameObject& splashTemplate) {
     hopperGO.SetLayer(DriveScene::kHopperLayer);
     auto& hopper = hopperGO.AddComponent<HopperController>();
     hopperGO.AddComponent<Rigidbody2D>(RigidbodyType2D::Kinematic);
-    // The body's box: the hull from its bottom edge, a little narrower than the drawing.
-    hopperGO.AddComponent<BoxCollider2D>(Vec2{1.1f, 0.7f}, Vec2{0, -0.05f}).SetIsTrigger(true);
+    // The body's box: the hull from its bottom edge, two thirds of the drawing's width (as obstacles'
+    // boxes are narrower than theirs), so a wheel that grazes a wall is a near miss.
+    hopperGO.AddComponent<BoxCollider2D>(Vec2{1.0f, 0.7f}, Vec2{0, -0.05f}).SetIsTrigger(true);
 
     GameObject& vehicle = w.CreateObject("Vehicle", &hopperGO);
     auto& vehicleAnim = vehicle.AddComponent<Animator>();

@@ -2,6 +2,7 @@
 // each other, the speed-up rows, scoring at the trigger area and the new-best label.
 #include <cmath>
 #include <set>
+#include <tuple>
 
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
@@ -37,30 +38,41 @@ protected:
 };
 
 TEST_F(DriveCourse, ANewCourseIsThirteenAbuttingTilesAndTheFirstObstacleComesAfterThreeLeave) {
-    auto& d = driver();
-    ASSERT_EQ(d.obstacles.size(), 13u);
-    const float tw = Width(*d.obstacles[0]);
-    // The first tile took the left edge of the view; the first frame has scrolled it once.
-    const float x0 = X(*d.obstacles[0]);
-    EXPECT_NEAR(x0, -3.5f * kFrame, 1e-4);
-    for (size_t i = 0; i < 13; ++i) {
-        EXPECT_EQ(d.obstacles[i]->tag(), "ground");
-        EXPECT_NEAR(X(*d.obstacles[i]), x0 + tw * float(i), 1e-3);
-        EXPECT_NEAR(d.obstacles[i]->transform().position().y, DriveGameController::GetGroundPosition().y, 1e-4);
+    // On a 4:3 view three tiles leave before the road's end could show; on 16:9 the road's end
+    // would come into view first, and the group is laid then, so the road never ends in sight.
+    for (auto [w, h, threeLeaveFirst] : {std::tuple{960, 720, true}, std::tuple{1280, 720, false}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        rv::Screen::SetSize(w, h);
+        StartScene();
+        auto& d = driver();
+        ASSERT_EQ(d.obstacles.size(), 13u);
+        const float tw = Width(*d.obstacles[0]);
+        // The first tile took the left edge of the view; the first frame has scrolled it once.
+        const float x0 = X(*d.obstacles[0]);
+        EXPECT_NEAR(x0, -3.5f * kFrame, 1e-4);
+        for (size_t i = 0; i < 13; ++i) {
+            EXPECT_EQ(d.obstacles[i]->tag(), "ground");
+            EXPECT_NEAR(X(*d.obstacles[i]), x0 + tw * float(i), 1e-3);
+            EXPECT_NEAR(d.obstacles[i]->transform().position().y, DriveGameController::GetGroundPosition().y, 1e-4);
+        }
+        // Nothing but ground until the first group is laid.
+        rv::Handle<GameObject> third(d.obstacles[2].Get());
+        const float viewEnd = Utilities::GetScreenSize().x;
+        float endBefore = d.CourseEndX();
+        for (int i = 0; i < 600 && d.generatedObstaclesCount == 0; ++i) {
+            for (auto& h : d.obstacles) ASSERT_EQ(h->tag(), "ground");
+            endBefore = d.CourseEndX();
+            Frames(1);
+        }
+        ASSERT_EQ(d.generatedObstaclesCount, 1);
+        const bool endInSight = endBefore - 3.5f * kFrame < viewEnd + 1e-4f;
+        EXPECT_EQ(!third && !endInSight, threeLeaveFirst);
+        EXPECT_EQ(endInSight, !threeLeaveFirst);
+        EXPECT_GE(d.CourseEndX(), viewEnd);
+        int obstaclesOnCourse = 0;
+        for (auto& h : d.obstacles) obstaclesOnCourse += h->tag() != "ground";
+        EXPECT_GE(obstaclesOnCourse, 1);
     }
-    EXPECT_EQ(d.generatedObstaclesCount, 0);
-    // Until three tiles have left, nothing but ground is on the course.
-    rv::Handle<GameObject> third(d.obstacles[2].Get());
-    while (third) {
-        for (auto& h : d.obstacles) ASSERT_EQ(h->tag(), "ground");
-        ASSERT_EQ(d.generatedObstaclesCount, 0);
-        Frames(1);
-    }
-    Frames(1);
-    EXPECT_EQ(d.generatedObstaclesCount, 1);
-    int obstaclesOnCourse = 0;
-    for (auto& h : d.obstacles) obstaclesOnCourse += h->tag() != "ground";
-    EXPECT_GE(obstaclesOnCourse, 1);
 }
 
 TEST_F(DriveCourse, TheKindRangeWidensAtScoresTwoAndNine) {

@@ -1,36 +1,67 @@
-// Every obstacle group can be got through at every speed of the speed-up table, with the shortest
-// free ground after it: the built-in player drives each one twice in a row, through the input layer.
+// Every obstacle group can be got through at every speed of the speed-up table, whatever group comes
+// before it, with the shortest free ground between them: the built-in player drives each pair of
+// groups in a row, through the input layer.
+#include <string>
+#include <vector>
+
 #include "game/drive/DriveAutopilot.h"
 #include "tests/game/drive/DriveSceneFixture.h"
 
 namespace rovanta::test {
 namespace {
 
-class Fairness : public DriveSceneTest, public ::testing::WithParamInterface<int> {};
+constexpr int kKinds = 12;
+constexpr int kShortestGap = 3;
+// Points each group scores: the first water or wall after road.
+constexpr int kPoints[kKinds] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 3};
 
-TEST_P(Fairness, EveryGroupIsPassableWithTheShortestGapAfterIt) {
-    const SpeedUpData& row = DriveGameController::kSpeedUpTable[size_t(GetParam())];
-    // Points each group scores: the first water or wall after road.
-    const int points[] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 3};
-    for (int kind = 0; kind <= 11; ++kind) {
+class Fairness : public DriveSceneTest, public ::testing::WithParamInterface<int> {
+protected:
+    // Lays `kinds` after the new course, each followed by the shortest free ground, then enough road
+    // that nothing else is laid while they pass; the built-in player drives through them at the
+    // speeds of `row`. Returns what went wrong, or the empty text.
+    std::string DriveThrough(const SpeedUpData& row, const std::vector<int>& kinds) {
         StartScene();
         auto& d = driver();
+        // A new course of flat ground only: the first frame may have laid a group at its end already.
+        for (auto& h : d.obstacles)
+            if (h) world->Destroy(*h);
+        d.obstacles.clear();
+        d.GenerateGround();
+        d.GenerateSpaceBetweenObstacles(DriveGameController::kStartObstaclesCount);
         DriveGameController::currentHopperSpeed = row.hopperSpeed;
         DriveGameController::currentJumpingSpeed = row.jumpingSpeed;
-        for (int twice = 0; twice < 2; ++twice) {
+        d.lastSpeedUpIndex = int(DriveGameController::kSpeedUpTable.size());  // the row holds throughout
+        int points = 0;
+        for (int kind : kinds) {
             d.LayGroup(kind);
-            d.GenerateSpaceBetweenObstacles(3);
+            d.GenerateSpaceBetweenObstacles(kShortestGap);
+            points += kPoints[kind];
         }
         rv::Handle<rv::GameObject> last(d.obstacles.back().Get());
+        d.GenerateSpaceBetweenObstacles(2 * int(d.obstacles.size()));
         DriveAutopilot pilot;
-        for (int i = 0; i < 60 * 40 && last && Utilities::currentGameState == GameStateInGame; ++i) {
+        for (int i = 0; i < 60 * 60 * 3 && last && Utilities::currentGameState == GameStateInGame; ++i) {
             rv::Input::BeginFrame(kFrame);
             pilot.BeforeFrame(*world);
             world->Step(kFrame);
         }
-        EXPECT_EQ(Utilities::currentGameState, GameStateInGame) << "kind " << kind << " at " << row.hopperSpeed;
-        EXPECT_GE(canvas().GetCurrentScore(), 2 * points[kind]) << "kind " << kind << " at " << row.hopperSpeed;
+        std::string course;
+        for (int kind : kinds) course += " " + std::to_string(kind);
+        if (Utilities::currentGameState != GameStateInGame)
+            return "crashed on" + course + " at score " + std::to_string(canvas().GetCurrentScore());
+        if (canvas().GetCurrentScore() < points) return "scored too little on" + course;
+        return {};
     }
+};
+
+TEST_P(Fairness, EveryGroupAfterEveryGroupWithTheShortestGap) {
+    const SpeedUpData& row = DriveGameController::kSpeedUpTable[size_t(GetParam())];
+    for (int first = 0; first < kKinds; ++first)
+        for (int second = 0; second < kKinds; ++second) {
+            const std::string fault = DriveThrough(row, {first, second});
+            EXPECT_EQ(fault, "") << "at speed " << row.hopperSpeed;
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(SpeedRows, Fairness, ::testing::Range(0, 6));
