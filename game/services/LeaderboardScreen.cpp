@@ -58,8 +58,15 @@ constexpr const char* kNoDate = "\xE2\x80\x93";
 
 constexpr rv::Color kRankInk = look::kInk.WithAlpha(0.5f);
 constexpr rv::Color kDateInk = look::kInk.WithAlpha(0.65f);
-// Every other row lies on a light band, so a score is easy to follow to its day.
+// Every other row lies on a light band, so a score is easy to follow to its day; the latest run's
+// row on a band of sunshine.
 constexpr rv::Color kRowBand = look::kHaze.WithAlpha(0.7f);
+constexpr rv::Color kLatestRowBand = look::kSun.WithAlpha(0.45f);
+
+rv::Color RowBand(size_t row, bool latest) {
+    if (latest) return kLatestRowBand;
+    return row % 2 == 0 ? kRowBand : rv::Color::Clear();
+}
 
 rv::Handle<LeaderboardScreen> gOpen;
 
@@ -85,7 +92,7 @@ LeaderboardScreen::Column BuildColumn(rv::GameObject& card, const char* name) {
         const std::string rowName = "Row" + std::to_string(i + 1);
         rv::Image& band = rv::UiFactory::Picture(root, rowName, nullptr, {0.5f, 0.5f},
                                                  {0, kFirstRowY - kRowPitch * float(i)}, kRowSize,
-                                                 i % 2 == 0 ? kRowBand : rv::Color::Clear());
+                                                 RowBand(size_t(i), false));
         band.raycastTarget = false;
         LeaderboardScreen::Column::Row& row = c.rows[size_t(i)];
         row.root = &band.gameObject();
@@ -193,11 +200,26 @@ LeaderboardScreen& LeaderboardScreen::Open(rv::World& world) {
 void LeaderboardScreen::Refresh() {
     drive.entries = LocalLeaderboard::BestRuns(SocialBox::GetLeaderboardId(true));
     ferry.entries = LocalLeaderboard::BestRuns(SocialBox::GetLeaderboardId(false));
+    rowsStale_ = true;
     Update();
 }
 
-void LeaderboardScreen::ShowColumn(Column& column, const char* titleKey, const std::string& datePattern) {
+void LeaderboardScreen::ShowColumn(Column& column, const char* titleKey) {
     SetLocalizedText(column.header.Get(), titleKey);
+    if (rv::Label* l = column.empty.Get()) {
+        const bool none = column.entries.empty();
+        if (l->gameObject().activeSelf() != none) l->gameObject().SetActive(none);
+        SetLocalizedText(l, TextKeys::kLeaderboardNoRuns);
+    }
+}
+
+void LeaderboardScreen::ShowRows(Column& column, const std::string& datePattern) {
+    // The latest run on the list stands out, so a player finds the run just played.
+    size_t latest = column.entries.size();
+    for (size_t i = 0; i < column.entries.size(); ++i)
+        if (column.entries[i].time &&
+            (latest == column.entries.size() || *column.entries[i].time > *column.entries[latest].time))
+            latest = i;
     for (size_t i = 0; i < column.rows.size(); ++i) {
         Column::Row& row = column.rows[i];
         const bool shown = i < column.entries.size();
@@ -207,20 +229,24 @@ void LeaderboardScreen::ShowColumn(Column& column, const char* titleKey, const s
         if (rv::Label* l = row.rank.Get()) l->SetText(std::to_string(i + 1));
         if (rv::Label* l = row.score.Get()) l->SetText(std::to_string(e.score));
         if (rv::Label* l = row.date.Get()) l->SetText(DateText(datePattern, e.time));
-    }
-    if (rv::Label* l = column.empty.Get()) {
-        const bool none = column.entries.empty();
-        if (l->gameObject().activeSelf() != none) l->gameObject().SetActive(none);
-        SetLocalizedText(l, TextKeys::kLeaderboardNoRuns);
+        if (rv::GameObject* g = row.root.Get())
+            if (auto* band = g->GetComponent<rv::Image>()) band->color = RowBand(i, i == latest);
     }
 }
 
 void LeaderboardScreen::Update() {
     SetLocalizedText(titleLabel.Get(), TextKeys::kLeaderboardScreenTitle);
     SetLocalizedText(closeLabel.Get(), TextKeys::kCloseButton);
+    ShowColumn(drive, TextKeys::kDriveTitle);
+    ShowColumn(ferry, TextKeys::kFerryTitle);
+    // The rows are written again only when the lists or the language's way of writing a day change.
     const std::string& pattern = Utilities::LocalizedString(TextKeys::kLeaderboardDateFormat);
-    ShowColumn(drive, TextKeys::kDriveTitle, pattern);
-    ShowColumn(ferry, TextKeys::kFerryTitle, pattern);
+    if (rowsStale_ || pattern != rowsDatePattern_) {
+        ShowRows(drive, pattern);
+        ShowRows(ferry, pattern);
+        rowsDatePattern_ = pattern;
+        rowsStale_ = false;
+    }
 
     const rv::Canvas* canvas = gameObject().GetComponent<rv::Canvas>();
     const Vec2 size = canvas ? canvas->Size() : Vec2{1920, 1080};

@@ -65,11 +65,14 @@ public:
 
 private:
     void Layout(rv::Vec2 canvasSize, bool rightToLeft);
-    void ShowColumn(Column& column, const char* titleKey, const std::string& datePattern);
+    void ShowColumn(Column& column, const char* titleKey);
+    void ShowRows(Column& column, const std::string& datePattern);
 
     rv::Vec2 laidOutFor_{-1, -1};
     bool laidOutRightToLeft_ = false;
     bool closing_ = false;
+    bool rowsStale_ = true;
+    std::string rowsDatePattern_;
 };
 
 }  // namespace rovanta

@@ -103,6 +103,11 @@ TEST_F(ServiceScreens, TheLeaderboardCardListsEachModesBestRunsWithTheirDays) {
     EXPECT_EQ(row(3), "3 9 12/22/2026");
     EXPECT_EQ(row(4), "4 9 12/23/2026");
     EXPECT_FALSE(world->Find((drive + "Row5").c_str())->activeSelf());
+    // The latest run (22, on the 25th) stands out from the rest.
+    auto band = [&](int i) {
+        return world->Find((drive + "Row" + std::to_string(i)).c_str())->GetComponent<rv::Image>()->color;
+    };
+    for (int i : {2, 3, 4}) EXPECT_NE(band(1), band(i)) << i;
     EXPECT_FALSE(world->Find((drive + "Empty").c_str())->activeSelf());
     EXPECT_EQ(LabelText("LeaderboardCanvas/Window/Card/FerryColumn/Empty"), "No runs yet");
     EXPECT_TRUE(world->Find("LeaderboardCanvas/Window/Card/FerryColumn/Empty")->activeInHierarchy());
