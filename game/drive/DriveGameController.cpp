@@ -1,6 +1,7 @@
 #include "game/drive/DriveGameController.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
@@ -36,6 +37,8 @@ constexpr float kPerkHeight = 2;
 constexpr float kCoinStep = 0.5f;
 constexpr int kLineCoins = 5;
 constexpr int kWaveLength = 4;
+// Clear air between the HUD's lower edge and the top of the highest coin, world units.
+constexpr float kCoinGapUnderHUD = 0.15f;
 // Seconds between perks.
 constexpr float kPerkMinDelay = 5, kPerkMaxDelay = 15;
 // The road level: 1/2.5 of the screen height above its bottom edge.
@@ -310,17 +313,24 @@ void DriveGameController::GenerateCoinsIfNeeded() {
         case 1: {  // a wide block
             const int width = rv::random::Range(4, 7);
             const int height = rv::random::Range(2, 4);
-            coinGenerator->GenerateBlockCoin(p, kCoinStep, width, height);
+            coinGenerator->GenerateBlockCoin(p, kCoinStep, width, height, CoinCeiling());
             break;
         }
         case 2: {  // a tall block
             const int width = rv::random::Range(2, 4);
             const int height = rv::random::Range(4, 7);
-            coinGenerator->GenerateBlockCoin(p, kCoinStep, width, height);
+            coinGenerator->GenerateBlockCoin(p, kCoinStep, width, height, CoinCeiling());
             break;
         }
         default: coinGenerator->GenerateWaveCoin(p, kCoinStep, kWaveLength); break;
     }
+}
+
+float DriveGameController::CoinCeiling() const {
+    const RetryCanvas* screen = retryCanvasController.Get();
+    const rv::Camera* cam = rv::Camera::Main();
+    if (!screen || !cam) return std::numeric_limits<float>::infinity();
+    return cam->ScreenToWorldPoint({0, screen->GetHUDBottomScreenY()}).y - kCoinGapUnderHUD;
 }
 
 void DriveGameController::GeneratePerksIfNeeded() {

@@ -117,6 +117,9 @@ public:
     bool IsShowBestScoreLabel() const;
     void ShowDriveTutorial();
     void GenerateCoinsIfNeeded();
+    /// The highest a laid coin's top may reach: just below the HUD for the view as it is now
+    /// (world units; unbounded without a camera or an in-game screen).
+    float CoinCeiling() const;
     void GeneratePerksIfNeeded();
 
     // --- Obstacle routines: one piece at the right end, against the last piece ---

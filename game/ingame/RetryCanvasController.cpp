@@ -1,9 +1,11 @@
 #include "game/ingame/RetryCanvasController.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Sprite.h"
@@ -69,6 +71,14 @@ void RetryCanvasController::ActivatePanel(rv::GameObject* panel, bool isActive) 
 bool RetryCanvasController::IsActivePanel(const rv::GameObject* panel) {
     const rv::CanvasGroup* g = panel ? panel->GetComponent<rv::CanvasGroup>() : nullptr;
     return g && g->alpha >= 1;
+}
+
+float RetryCanvasController::GetHUDBottomScreenY() const {
+    float bottom = float(rv::Screen::Height());
+    if (const rv::GameObject* hud = HUDPanel.Get())
+        for (const rv::GameObject* child : hud->children())
+            if (const auto* r = child->GetComponent<rv::RectTransform>()) bottom = std::min(bottom, r->ScreenRect().y);
+    return bottom;
 }
 
 void RetryCanvasController::ShowHUDPanel() {

@@ -96,6 +96,8 @@ public:
     void ShowRetryPanel() override;
     /// Pops the tutorial panel in (true) or out (false).
     void ShowTutorialMessage(bool isShow) override;
+    /// The lowest edge of the HUD panel's elements; the screen's top when there is no HUD.
+    float GetHUDBottomScreenY() const override;
 
     void ShowPausePanel();
     void ShowMessage(const std::string& text);

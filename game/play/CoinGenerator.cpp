@@ -1,5 +1,7 @@
 #include "game/play/CoinGenerator.h"
 
+#include <algorithm>
+
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
@@ -36,9 +38,17 @@ void CoinGenerator::GenerateLineCoin(rv::Vec2 pos, float step, int count) {
     for (int i = 0; i < count; ++i) GenerateCoin({x0 + (w + step) * float(i), pos.y});
 }
 
-void CoinGenerator::GenerateBlockCoin(rv::Vec2 pos, float step, int width, int height) {
+void CoinGenerator::GenerateBlockCoin(rv::Vec2 pos, float step, int width, int height, float ceiling) {
     const float h = CoinSize().y;
-    for (int i = 0; i < height; ++i) GenerateLineCoin({pos.x, pos.y + (h + step) * float(i)}, step, width);
+    float pitch = h + step;
+    // Room for the rows' centres between the first row and the ceiling.
+    const float room = ceiling - h / 2 - pos.y;
+    if (height > 0 && pitch * float(height - 1) > room) {
+        if (room < 0) return;  // not even the first row fits
+        pitch = std::max(h + std::min(step, kMinRowGap), room / float(std::max(1, height - 1)));
+        height = std::min(height, 1 + int(room / pitch + 1e-4f));
+    }
+    for (int i = 0; i < height; ++i) GenerateLineCoin({pos.x, pos.y + pitch * float(i)}, step, width);
 }
 
 void CoinGenerator::GenerateWaveCoin(rv::Vec2 pos, float step, int length) {

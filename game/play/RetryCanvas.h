@@ -19,6 +19,9 @@ public:
     virtual void ShowRetryPanel() = 0;
     /// Shows (true) or hides the tutorial message of the mode.
     virtual void ShowTutorialMessage(bool show) = 0;
+    /// The lower edge of the HUD's top row (score, coin counter, pause), screen pixels up from the
+    /// bottom, as the screen is laid out now: what the course lays in the air stays below it.
+    virtual float GetHUDBottomScreenY() const = 0;
 };
 
 }  // namespace rovanta

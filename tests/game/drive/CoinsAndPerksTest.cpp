@@ -1,8 +1,11 @@
 // Coin patterns, the Magnet's capture borders in both modes, the coin looks under X2, perk types,
 // the object pool, and obstacles fading and blinking under Defence.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/anim/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 #include "game/drive/ObstacleScript.h"
 #include "game/play/CoinController.h"
 #include "game/play/ObjectPool.h"
@@ -78,6 +81,80 @@ TEST_F(CoinsAndPerks, LinesBlocksAndWavesLayTheirCoinsWhereTheyBelong) {
         }
     }
     EXPECT_NEAR((wave.front().x + wave.back().x) / 2, at.x - (size.x + 0.5f) / 2, 1e-3);
+}
+
+TEST_F(CoinsAndPerks, ABlockUnderACeilingPressesItsRowsThenLeavesOutWhatStillDoesNotFit) {
+    const float h = coins().CoinSize().y;
+    const Vec2 at{30, 5};
+    struct Case {
+        float ceiling;
+        size_t rows;
+        float gapLow, gapHigh;
+    } cases[] = {
+        {1e9f, 6, 0.5f, 0.5f},                                      // room enough: as laid without one
+        {at.y + h / 2 + 5 * (h + 0.5f), 6, 0.5f, 0.5f},             // exactly enough
+        {at.y + h / 2 + 5 * (h + 0.3f), 6, 0.3f, 0.3f},             // the rows closer, all of them kept
+        {at.y + h / 2 + 2.5f, 4, CoinGenerator::kMinRowGap, 0.5f},  // closest, and two rows left out
+        {at.y + h / 2, 1, 0, 0},                                    // room for the first row only
+        {at.y, 0, 0, 0},                                            // not even that
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ceiling);
+        coins().GenerateBlockCoin(at, 0.5f, 3, 6, c.ceiling);
+        const auto laid = CoinPositions();
+        ASSERT_EQ(laid.size(), 3 * c.rows);
+        std::vector<float> rows;
+        for (Vec2 p : laid) {
+            EXPECT_LE(p.y + h / 2, c.ceiling + 1e-4f);
+            if (std::none_of(rows.begin(), rows.end(), [&](float y) { return std::abs(y - p.y) < 1e-4f; }))
+                rows.push_back(p.y);
+        }
+        std::sort(rows.begin(), rows.end());
+        ASSERT_EQ(rows.size(), c.rows);
+        if (!rows.empty()) {
+            EXPECT_NEAR(rows[0], at.y, 1e-4);
+        }
+        for (size_t i = 1; i < rows.size(); ++i) {
+            EXPECT_GE(rows[i] - rows[i - 1] - h, c.gapLow - 1e-4f);
+            EXPECT_LE(rows[i] - rows[i - 1] - h, c.gapHigh + 1e-4f);
+        }
+        ClearCoins();
+    }
+}
+
+TEST_F(CoinsAndPerks, DriveCoinsStayBelowTheHUDOnEveryScreenShape) {
+    for (auto [w, hgt] : {std::pair{1280, 720}, std::pair{720, 1280}, std::pair{2560, 720}, std::pair{1024, 768}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(hgt));
+        rv::Screen::SetSize(w, hgt);
+        Frames(2);
+        // The HUD's lowest edge in the world: score, coin counter and pause button.
+        float hudBottom = float(hgt);
+        for (const char* path : {"RetryCanvas/HUDPanel/ScoreText", "RetryCanvas/HUDPanel/PauseButton",
+                                 "RetryCanvas/HUDPanel/CoinButton"}) {
+            GameObject* go = world->Find(path);
+            ASSERT_NE(go, nullptr) << path;
+            hudBottom = std::min(hudBottom, go->GetComponent<rv::RectTransform>()->ScreenRect().y);
+        }
+        const float ceiling = rv::Camera::Main()->ScreenToWorldPoint({0, hudBottom}).y;
+        const float h = coins().CoinSize().y;
+        size_t tallest = 0;
+        for (int pattern = 0; pattern < 24; ++pattern) {
+            driver().generateCoinsTimeLeft = 0;
+            Frames(1);
+            const auto laid = CoinPositions();
+            ASSERT_FALSE(laid.empty());
+            std::vector<float> rows;
+            for (Vec2 p : laid) {
+                EXPECT_LT(p.y + h / 2, ceiling);
+                if (std::none_of(rows.begin(), rows.end(), [&](float y) { return std::abs(y - p.y) < 1e-4f; }))
+                    rows.push_back(p.y);
+            }
+            tallest = std::max(tallest, rows.size());
+            ClearCoins();
+        }
+        // Tall blocks came, pressed under the HUD (at 16:9 four of their rows fit, at 32:9 three).
+        EXPECT_GE(tallest, w > 2 * hgt ? 3u : 4u);
+    }
 }
 
 TEST_F(CoinsAndPerks, TheMagnetCapturesDriveCoinsInsideTheLeftOfTheViewAndFerryCoinsBelowTheHorizon) {
