@@ -45,6 +45,43 @@ constexpr int kLandingDustPuffs = 8;
 constexpr float kCrashShakeSeconds = 0.35f;
 constexpr float kCrashShakeStrength = 0.18f;
 constexpr int kSunkSortingOrder = -1;
+// A vehicle that falls in at a pool's edge slides on over the water before it sinks: it keeps up to
+// this far (world units) inside the pool's edges, over this many seconds.
+constexpr float kSinkInset = 0.12f;
+constexpr float kSinkSlideSeconds = 0.35f;
+// Pieces of water closer than this (world units) are one stretch of water.
+constexpr float kWaterJoin = 0.02f;
+
+// The drawn extent of `go` from left to right (world x); false when it draws nothing.
+bool Extent(const rv::GameObject& go, rv::Vec2& out) {
+    const auto* sr = go.GetComponent<rv::SpriteRenderer>();
+    if (!sr || !sr->sprite) return false;
+    const rv::Rect b = sr->GetBounds();
+    out = {b.x, b.x + b.w};
+    return true;
+}
+
+// The stretch of water `piece` belongs to: its drawing, grown by every piece of water that meets it
+// (a pool is laid as tiles side by side).
+rv::Vec2 WaterSpan(const rv::GameObject& piece) {
+    rv::Vec2 span;
+    if (!Extent(piece, span)) return {piece.transform().position().x, piece.transform().position().x};
+    std::vector<rv::Vec2> others;
+    for (const rv::GameObject* go : piece.world().Roots()) {
+        rv::Vec2 s;
+        if (go != &piece && go->activeInHierarchy() && go->tag() == Tags::kWater && Extent(*go, s)) others.push_back(s);
+    }
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const rv::Vec2 s : others) {
+            if (s.x > span.y + kWaterJoin || s.y < span.x - kWaterJoin) continue;
+            if (s.x >= span.x && s.y <= span.y) continue;
+            span = {std::min(span.x, s.x), std::max(span.y, s.y)};
+            grew = true;
+        }
+    }
+    return span;
+}
 
 enum SkinPart { kBody, kWheel, kPeople, kLifeBelt, kBag, kDive };
 const char* const kSkinPartNames[] = {"body", "wheel", "people", "life belt", "bag", "hopperDive"};
@@ -130,7 +167,7 @@ void HopperController::StartNewGame() {
     jumpingType = JumpingTypeNone;
     currentJumpPredicted = 0;
     if (rv::Animator* a = VehicleAnimator()) a->Restart("HopperIdle");
-    RestoreVehicleLayers();
+    RestoreVehicle();
     skinToLoad = Utilities::GetRandomSkinToggleState() ? Utilities::GetRandomSkin() : Utilities::GetLastSelectedSkin();
     LoadSkinSprites();
 }
@@ -313,16 +350,54 @@ void HopperController::OnEndDiveJumpingDown() {
     jumpingType = JumpingTypeNone;
 }
 
-void HopperController::ShowCrash(bool inWater) {
+void HopperController::ShowCrash(const rv::GameObject& obstacle, bool inWater) {
     rv::Animator* a = VehicleAnimator();
     if (inWater) {
-        // The parts go behind the road's water tiles, so the vehicle sinks under the surface.
-        for (const auto* part : {&bodyGO, &bagGO, &peopleGO, &lifeBeltGO, &leftWheelGO, &rightWheelGO})
+        const auto parts = {&bodyGO, &bagGO, &peopleGO, &lifeBeltGO, &leftWheelGO, &rightWheelGO};
+        // The vehicle's drawn extent, from its parts.
+        rv::Vec2 vehicle{0, 0};
+        bool any = false;
+        for (const auto* part : parts) {
+            rv::Vec2 e;
+            if (const rv::GameObject* go = part->Get(); go && Extent(*go, e)) {
+                vehicle = any ? rv::Vec2{std::min(vehicle.x, e.x), std::max(vehicle.y, e.y)} : e;
+                any = true;
+            }
+        }
+        const rv::Vec2 water = WaterSpan(obstacle);
+        const float room = (water.y - water.x) - (vehicle.y - vehicle.x);
+        if (any && room < 0) {
+            // A pothole: too small to sink into, so the wheels drop in and the vehicle tips.
+            if (a && a->HasState("HopperSinkHole")) a->Restart("HopperSinkHole");
+            if (rv::ParticleSystem* splash = splashPS.Get()) splash->Emit(kSplashDrops / 2);
+            return;
+        }
+        // The parts go behind the road's tiles, so the vehicle sinks under the water's surface; it
+        // first slides on until it is over the water alone, so no road tile hides it.
+        for (const auto* part : parts)
             if (rv::GameObject* go = part->Get())
                 if (auto* sr = go->GetComponent<rv::SpriteRenderer>()) {
                     sr->sortingLayer = rv::SortingLayer::Midground;
                     sr->sortingOrder = kSunkSortingOrder;
                 }
+        float slide = 0;
+        if (any) {
+            const float inset = std::min(kSinkInset, room / 2);
+            if (vehicle.x < water.x + inset) slide = water.x + inset - vehicle.x;
+            if (vehicle.y + slide > water.y - inset) slide = water.y - inset - vehicle.y;
+        }
+        // The splash and the smoke rise where the vehicle goes in.
+        for (rv::GameObject* effect : {splashPS ? &splashPS->gameObject() : nullptr, smokeGO.Get()})
+            if (effect) effect->transform().Translate({slide, 0, 0});
+        if (slide != 0) {
+            rv::Handle<HopperController> self(this);
+            sinkSlideTween_ = rv::tween::Float(0, slide, kSinkSlideSeconds, [self](float x) {
+                                  if (HopperController* h = self.Get()) h->SetSinkSlide(x);
+                              }).SetEase(rv::Ease::OutQuad);
+            sinkSlideTween_.SetTarget(gameObject());
+        }
+        sinkEffectsSlide_ = slide;
+        sunk_ = true;
         if (a && a->HasState("HopperSink")) a->Restart("HopperSink");
         if (rv::ParticleSystem* splash = splashPS.Get()) splash->Emit(kSplashDrops);
         return;
@@ -332,7 +407,18 @@ void HopperController::ShowCrash(bool inWater) {
         rv::tween::ShakePosition(cam->gameObject(), kCrashShakeSeconds, {kCrashShakeStrength, kCrashShakeStrength, 0});
 }
 
-void HopperController::RestoreVehicleLayers() {
+void HopperController::SetSinkSlide(float slide) {
+    if (rv::Animator* a = hopperAnimator.Get()) a->gameObject().transform().Translate({slide - sinkSlide_, 0, 0});
+    sinkSlide_ = slide;
+}
+
+void HopperController::RestoreVehicle() {
+    if (sinkSlideTween_.IsActive()) sinkSlideTween_.Kill();
+    SetSinkSlide(0);
+    for (rv::GameObject* effect : {splashPS ? &splashPS->gameObject() : nullptr, smokeGO.Get()})
+        if (effect) effect->transform().Translate({-sinkEffectsSlide_, 0, 0});
+    sinkEffectsSlide_ = 0;
+    sunk_ = false;
     // Each part's drawing order within the vehicle, as the scene laid them.
     const std::pair<const rv::Handle<rv::GameObject>*, int> parts[] = {{&bagGO, 1},       {&peopleGO, 2},
                                                                        {&bodyGO, 3},      {&lifeBeltGO, 4},
@@ -361,7 +447,7 @@ void HopperController::OnTriggerEnter2D(rv::Collider2D& other) {
     if (fatal) {
         Utilities::currentGameState = GameStateGameOver;
         if (rv::Animator* a = VehicleAnimator()) a->Restart("HopperIdle");
-        ShowCrash(tag == "water");
+        ShowCrash(go, tag == Tags::kWater);
         if (rv::GameObject* smoke = smokeGO.Get()) smoke->SetActive(true);
         if (rv::ParticleSystem* ps = waterBreezePS.Get()) ps->Stop();
         isWaterBreeze = false;
@@ -413,7 +499,7 @@ void HopperController::UpdateShadow() {
     const float span = GetJumpDestination().y - startY;
     const float k = span != 0 ? (transform().position().y - startY) / span : 0;
     if (auto* sr = shadow->GetComponent<rv::SpriteRenderer>())
-        sr->color.a = std::max(kShadowAlpha - k, kShadowMinAlpha);
+        sr->color.a = sunk_ ? 0 : std::max(kShadowAlpha - k, kShadowMinAlpha);
     shadow->transform().SetLocalScale({1 - k / 3, 1, 0});
 }
 

@@ -99,11 +99,15 @@ private:
     void OnStartJumpingDown();
     void OnEndJumpingDown();
     void OnEndDiveJumpingDown();
-    /// How a crash looks: against a wall the vehicle bumps back and the view shakes; in water it
-    /// sinks below the surface with a splash. The hopper itself (its body and box) does not move.
-    void ShowCrash(bool inWater);
-    /// The vehicle's parts back on their own drawing layer after a sink.
-    void RestoreVehicleLayers();
+    /// How a crash into `obstacle` looks: against a wall the vehicle bumps back and the view shakes;
+    /// in a pool it slides on until it is over the water and sinks below the surface with a splash;
+    /// in a pothole too small to take it, it drops its wheels in and tips. The hopper itself (its
+    /// body and box) does not move.
+    void ShowCrash(const rv::GameObject& obstacle, bool inWater);
+    /// The vehicle's parts back in their place and on their own drawing layer after a sink.
+    void RestoreVehicle();
+    /// Moves the vehicle and its crash effects `slide` world units right of their place.
+    void SetSinkSlide(float slide);
 
     void StartJump();
     void StartDoubleJump();
@@ -118,6 +122,11 @@ private:
     // skin named in loadedSkin_ (null where the skin lacks one: the part keeps what it shows).
     std::array<rv::SpritePtr, 6> skinSprites_;
     std::string loadedSkin_;
+    // How far the vehicle slid on into a pool (world units), and the slide while it runs.
+    float sinkSlide_ = 0, sinkEffectsSlide_ = 0;
+    // Gone under a pool's surface: it casts no shadow on the road.
+    bool sunk_ = false;
+    rv::Tween sinkSlideTween_;
 };
 
 }  // namespace rovanta

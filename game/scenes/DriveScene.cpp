@@ -128,7 +128,8 @@ HopperController& BuildHopper(World& w, GameObject& splashTemplate) {
     vehicleAnim.AddState("HopperIdle", idle);
     vehicleAnim.AddState("HopperJumpUp", jumpUp, "HopperIdle");
     vehicleAnim.AddState("HopperDive", dive);
-    // Drawing only: a squash on landing, a bump back from a wall, a slow sink in water.
+    // Drawing only: a squash on landing, a bump back from a wall, a slow sink in a pool (the hopper
+    // slides it on over the water first), the wheels dropped into a pothole.
     auto land = Clip(0.22f, false);
     land->Scale(0, {1.14f, 0.84f})
         .Scale(0.1f, {0.96f, 1.05f})
@@ -151,12 +152,20 @@ HopperController& BuildHopper(World& w, GameObject& splashTemplate) {
     vehicleAnim.AddState("HopperCrashWall", bump);
     auto sink = Clip(1.4f, false);
     sink->Offset(0, {0, 0})
-        .Offset(0.15f, {0.05f, 0.1f})
-        .Offset(1.4f, {0.15f, -1.1f})
+        .Offset(0.15f, {0, 0.1f})
+        .Offset(1.4f, {0, -1.1f})
         .Rotation(0, 0)
         .Rotation(1.4f, -18)
         .Scale(0, {1, 1});
     vehicleAnim.AddState("HopperSink", sink);
+    auto hole = Clip(0.45f, false);
+    hole->Offset(0, {0, 0})
+        .Offset(0.12f, {0.04f, 0.06f})
+        .Offset(0.45f, {0.08f, -0.2f})
+        .Rotation(0, 0)
+        .Rotation(0.45f, -12)
+        .Scale(0, {1, 1});
+    vehicleAnim.AddState("HopperSinkHole", hole);
     vehicleAnim.defaultState = "HopperIdle";
     hopper.hopperAnimator = &vehicleAnim;
 

@@ -1,6 +1,10 @@
 // The hopper on a course that stands still: jumps, the jump buffer, double jumps, dives, what its
 // contacts do, perks and coins, all through the input layer and real contacts.
+#include <algorithm>
+#include <vector>
+
 #include "engine/anim/Animator.h"
+#include "game/core/Tags.h"
 #include "tests/game/drive/DriveSceneFixture.h"
 
 namespace rovanta::test {
@@ -206,6 +210,72 @@ TEST_F(Hopper, ACrashInWaterSinksWithASplashAndOneOnAWallBumpsBack) {
     ASSERT_EQ(Utilities::currentGameState, GameStateGameOver);
     EXPECT_EQ(vehicle->CurrentState(), "HopperCrashWall");
     EXPECT_EQ(body->sortingLayer, rv::SortingLayer::Default);
+}
+
+TEST_F(Hopper, AFallAtAPoolsEdgeSinksOverTheWaterAndAPotholeOnlyTakesTheWheels) {
+    const float ground = DriveGameController::GetGroundPosition().y;
+    rv::GameObject& vehicle = hopper().hopperAnimator->gameObject();
+    std::vector<rv::SpriteRenderer*> parts;
+    vehicle.GetComponentsInChildren(parts);
+    ASSERT_GE(parts.size(), 6u);
+    auto extent = [&] {
+        rv::Vec2 e{1e9f, -1e9f};
+        for (auto* sr : parts) {
+            const rv::Rect b = sr->GetBounds();
+            e = {std::min(e.x, b.x), std::max(e.y, b.x + b.w)};
+        }
+        return e;
+    };
+    const rv::Vec2 before = extent();
+    const float restX = vehicle.transform().position().x;
+    const float smokeX = hopper().smokeGO->transform().position().x;
+
+    // A two-tile pool whose near edge just reaches the hopper's box: the vehicle slides on over
+    // the water, drawn behind every course tile, and goes down; no part of it is left over the road.
+    const float tile = DriveGameController::RenderedWidth(*driver().waterGO);
+    const float edge = HopperXY().x + 0.5f;
+    Place(driver().waterGO, {edge + tile / 2, ground});
+    Place(driver().waterGO, {edge + tile * 1.5f, ground});
+    Frames(2);
+    ASSERT_EQ(Utilities::currentGameState, GameStateGameOver);
+    Seconds(1.5f);
+    const rv::Vec2 sunk = extent();
+    EXPECT_GT(sunk.x, edge);
+    EXPECT_LT(sunk.y, edge + 2 * tile);
+    EXPECT_NEAR(sunk.y - sunk.x, before.y - before.x, 0.6f);  // turned a little as it goes down
+    for (auto* sr : parts) EXPECT_EQ(sr->sortingLayer, rv::SortingLayer::Midground);
+    EXPECT_LT(vehicle.transform().position().y, HopperY() - 0.8f);
+    // Under the surface it casts no shadow on the road.
+    auto* shadow = hopper().hopperShadow->GetComponent<rv::SpriteRenderer>();
+    EXPECT_EQ(shadow->color.a, 0);
+    // The smoke rises where it went in; the hopper itself stays where it was.
+    EXPECT_GT(hopper().smokeGO->transform().position().x, smokeX + 0.5f);
+    EXPECT_FLOAT_EQ(hopperGO().transform().position().x, HopperXY().x);
+
+    // The next run puts the vehicle and its effects back in their place.
+    Utilities::coins.DestroyAllAndClear();
+    for (rv::GameObject* go : world->Roots())
+        if (go->tag() == Tags::kWater) world->Destroy(*go);
+    Utilities::currentGameState = GameStateNewGame;
+    Frames(2);
+    FreezeCourse();
+    EXPECT_NEAR(vehicle.transform().position().x, restX, 1e-4);
+    EXPECT_NEAR(hopper().smokeGO->transform().position().x, smokeX, 1e-4);
+    for (auto* sr : parts) EXPECT_EQ(sr->sortingLayer, rv::SortingLayer::Default);
+    EXPECT_GT(shadow->color.a, 0.3f);
+
+    // A pothole is too small to sink into: the wheels drop in and the vehicle tips, in front of the
+    // road and where it was.
+    rv::GameObject& hole = Place(driver().potHole1GO, {HopperXY().x + 0.6f, ground});
+    (void)hole;
+    Frames(2);
+    ASSERT_EQ(Utilities::currentGameState, GameStateGameOver);
+    EXPECT_EQ(hopper().hopperAnimator->CurrentState(), "HopperSinkHole");
+    Seconds(1);
+    for (auto* sr : parts) EXPECT_EQ(sr->sortingLayer, rv::SortingLayer::Default);
+    EXPECT_NEAR(extent().x, before.x, 0.3f);
+    EXPECT_LT(vehicle.transform().position().y, HopperY());
+    EXPECT_GT(vehicle.transform().position().y, HopperY() - 0.4f);
 }
 
 TEST_F(Hopper, CoinsCountOneOrTwoUnderX2AndLeaveASplash) {
