@@ -107,6 +107,7 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
                 if (error.empty()) error = "--platform is desktop, android or ios";
                 return false;
             }
+            out.hasPlatform = true;
         } else if (a == "--data-dir") {
             const char* v = value("--data-dir");
             if (!v) return false;

@@ -14,7 +14,8 @@ struct CommandLine {
     bool hasSeed = false;
     uint64_t seed = 0;
     bool autopilot = false;
-    bool offline = false;  // leaderboard sign-in fails
+    bool offline = false;      // leaderboard sign-in fails
+    bool hasPlatform = false;  // --platform given (a browser otherwise chooses by its pointer)
     rv::RuntimePlatform platform = rv::RuntimePlatform::Desktop;
     std::string dataDir;   // empty: the default data folder
     std::string assetDir;  // empty: beside the executable

@@ -14,11 +14,14 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/platform/BrowserPage.h"
 #include "engine/platform/EngineSystems.h"
 #include "engine/platform/FolderLock.h"
 #include "engine/platform/MessageWindow.h"
+#include "engine/store/PrefsStore.h"
 #include "game/Game.h"
 #include "game/core/Version.h"
+#include "game/core/platform/AnalyticsLog.h"
 
 namespace {
 // Another copy of the game holds the data folder.
@@ -95,6 +98,14 @@ int main(int argc, char** argv) {
         return kExitFolderInUse;
     }
     rv::log::SetFile(rv::paths::DataFile("log.txt"));
+    if (rv::browser::InBrowser()) {
+        // The page keeps the data folder in the browser's storage, copied there after each save
+        // (app/web/storage.js); the events show in the console beside the log.
+        rv::Prefs::SetAfterSave(rv::browser::PersistDataFolder);
+        rovanta::AnalyticsLog::SetEchoToLog(true);
+        // A phone's browser plays with the phone's controls, a desktop's with keys and mouse.
+        if (!cl.hasPlatform) cl.platform = rv::browser::ControlsPlatform();
+    }
     if (!dataDirNote.empty()) RV_LOG_WARN("APP", "%s", dataDirNote.c_str());
     if (lock == rv::FolderLock::Result::NotPossible)
         RV_LOG_WARN("APP", "the data folder cannot be locked (%s); another copy of the game could use it too",

@@ -12,7 +12,8 @@ if(NOT _fonts)
 endif()
 file(GLOB_RECURSE _packed "${ROVANTA_WEB_ASSETS}/*" "${ROVANTA_WEB_FONTS}/*")
 
-set_target_properties(rovanta PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${_page} LINK_DEPENDS "${_packed}"
+set_target_properties(rovanta PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${_page}
+  LINK_DEPENDS "${_packed};${CMAKE_CURRENT_SOURCE_DIR}/web/storage.js;${CMAKE_CURRENT_SOURCE_DIR}/web/sound.js"
   # Debian's emcc optimizes the JavaScript on Node with Debian's acorn, found through NODE_PATH.
   CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;NODE_PATH=/usr/share/nodejs")
 target_link_options(rovanta PRIVATE
@@ -22,8 +23,11 @@ target_link_options(rovanta PRIVATE
   # Textures and decoded sounds come and go with the scenes: memory grows as they need.
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   -sENVIRONMENT=web
-  # Progress lives in the browser's own storage (IndexedDB, mounted as a folder).
-  -lidbfs.js
+  # Progress lives in the browser's own storage (IndexedDB, mounted as the data folder before the
+  # game starts and written through after every save).
+  -lidbfs.js "SHELL:--pre-js \"${CMAKE_CURRENT_SOURCE_DIR}/web/storage.js\""
+  # Sound starts with the player's first tap or key.
+  "SHELL:--pre-js \"${CMAKE_CURRENT_SOURCE_DIR}/web/sound.js\""
   # SDL's browser code calls two helpers of the runtime without asking for them. Their names begin
   # with $, which the build tools would expand, so they are read from a file.
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_SOURCE_DIR}/web/runtime-helpers.txt"

@@ -13,11 +13,15 @@
 #endif
 
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Backend.h"
 #include "engine/platform/FrameTimeRecord.h"
 #include "engine/platform/StopSignals.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
 
 namespace rv {
 namespace {
@@ -158,6 +162,7 @@ public:
     }
 
     const RunHooks& Hooks() const { return hooks_; }
+    World& GetWorld() { return world_; }
 
 private:
     static constexpr float kHeadlessDt = 1.0f / 60.0f;
@@ -230,5 +235,37 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* rovanta_stats() {
 
 extern "C" EMSCRIPTEN_KEEPALIVE void rovanta_reset_frame_times() {
     if (rv::gWebLoop) rv::gWebLoop->ResetFrameTimes();
+}
+
+// For the page's tests, which tap what a player would tap and look where a player would look: where
+// the object at `path` ("MainCanvas/DriveButton", "Hopper") is on the screen, in canvas pixels from
+// the top left (a screen element's centre, or a world object's position through the main camera),
+// and the text it shows when it is a label, as {"x":..,"y":..,"text":".."}; {} when there is none.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* rovanta_find(const char* path) {
+    static std::string json;
+    json = "{}";
+    rv::GameObject* go = rv::gWebLoop && path ? rv::gWebLoop->GetWorld().Find(path) : nullptr;
+    if (!go) return json.c_str();
+    rv::Vec2 at;
+    if (const rv::RectTransform* rect = go->GetComponent<rv::RectTransform>()) {
+        at = rect->ScreenPosition();
+    } else if (const rv::Camera* camera = rv::Camera::Main()) {
+        at = camera->WorldToScreenPoint(go->transform().position());
+    } else {
+        return json.c_str();
+    }
+    char head[96];
+    std::snprintf(head, sizeof head, "{\"x\":%.1f,\"y\":%.1f", at.x, rv::Screen::Height() - at.y);
+    json = head;
+    if (const rv::Label* label = go->GetComponent<rv::Label>()) {
+        json += ",\"text\":\"";
+        for (const char c : label->text()) {
+            if (c == '"' || c == '\\') json += '\\';
+            if (static_cast<unsigned char>(c) >= 0x20) json += c;
+        }
+        json += '"';
+    }
+    json += '}';
+    return json.c_str();
 }
 #endif

@@ -574,6 +574,7 @@ bool PrefsStore::Save() {
         saveTroubleLogged_ = false;
         RV_LOG_INFO("STORE", "saved again");
     }
+    if (afterSave_ && SavesToDisk()) afterSave_();
     return true;
 }
 
@@ -606,6 +607,8 @@ bool Prefs::Open(const std::string& path) {
     gOpenedOnPath = true;
     return ProcessStore().Open(path);
 }
+
+void Prefs::SetAfterSave(std::function<void()> hook) { ProcessStore().SetAfterSave(std::move(hook)); }
 
 void Prefs::Close() {
     ProcessStore().Close();

@@ -18,6 +18,7 @@
 // key space: see ScoreTable and RunTable. A file without them (written before they existed) reads as
 // it always did; they are made on the first save that needs them.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -75,6 +76,10 @@ public:
     bool Save();
     /// Changes written but not yet saved.
     size_t UnsavedChanges() const;
+    /// Runs `hook` after every save that wrote changes into the file (not after one that had nothing
+    /// to write, failed, or went to memory only). The browser copies the data folder into its own
+    /// storage there; elsewhere there is none. Kept across Open and Close.
+    void SetAfterSave(std::function<void()> hook) { afterSave_ = std::move(hook); }
 
     /// Keeps `score` under `id` in the score table `table` when it beats the stored one; saved with
     /// the preferences. `table` is a plain fixed name (see ScoreTable).
@@ -126,6 +131,7 @@ private:
     } pending_;
     bool WriteRuns(const std::string& table, const PendingRuns& batch);
     bool saveTroubleLogged_ = false;
+    std::function<void()> afterSave_;
     std::string notSavedReason_;
     sqlite3* db_ = nullptr;
     std::string path_;
@@ -161,6 +167,8 @@ public:
     static void DeleteKey(std::string_view key) { Store().DeleteKey(key); }
     static void DeleteAll() { Store().DeleteAll(); }
     static bool Save() { return Store().Save(); }
+    /// The process store's after-save hook (see PrefsStore::SetAfterSave); setting it opens nothing.
+    static void SetAfterSave(std::function<void()> hook);
 };
 
 }  // namespace rv

@@ -11,6 +11,8 @@
 namespace rovanta {
 namespace {
 
+bool gEchoToLog = false;
+
 std::string UtcTimestamp() {
     using namespace std::chrono;
     const auto now = system_clock::now();
@@ -58,6 +60,7 @@ void Append(const std::string& json) {
     const rv::AppendResult written = rv::AppendLineToFile(path, json + "\n");
     if (!written.ok && !failing) RV_LOG_WARN("ANALYTICS", "cannot write %s: %s", path.c_str(), written.error.c_str());
     failing = !written.ok;
+    if (gEchoToLog) RV_LOG_INFO("ANALYTICS", "%s", json.c_str());
 }
 
 std::string Head(const char* nameMember, const std::string& name) {
@@ -65,6 +68,8 @@ std::string Head(const char* nameMember, const std::string& name) {
 }
 
 }  // namespace
+
+void AnalyticsLog::SetEchoToLog(bool echo) { gEchoToLog = echo; }
 
 std::string AnalyticsLog::FilePath() { return rv::paths::DataFile("analytics.jsonl"); }
 

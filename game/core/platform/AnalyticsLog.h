@@ -24,6 +24,9 @@ public:
     static std::string JsonString(const std::string& text);
     /// The file events go to: the data folder's analytics.jsonl.
     static std::string FilePath();
+    /// Also writes each event's line to the debug log ("ANALYTICS: {...}"), where a browser's console
+    /// shows it. Off by default.
+    static void SetEchoToLog(bool echo);
 };
 
 }  // namespace rovanta

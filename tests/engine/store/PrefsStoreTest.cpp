@@ -545,6 +545,53 @@ TEST_F(Store, AWriteThatCannotBeMadeNowIsKeptForTheNextSave) {
     EXPECT_EQ(ScoreTable(again, "leaderboard").Get("drive"), 8);
 }
 
+// The browser copies the data folder into its storage after each save that reached the file: the
+// hook runs once per such save, never for one that wrote nothing, failed or went to memory only.
+TEST_F(Store, TheAfterSaveHookRunsOncePerSaveThatReachedTheFile) {
+    int saves = 0;
+    const auto count = [&saves] { ++saves; };
+    {
+        PrefsStore s;
+        s.SetAfterSave(count);
+        ASSERT_TRUE(s.Open(path));
+        EXPECT_TRUE(s.Save());
+        EXPECT_EQ(saves, 0) << "nothing to write";
+        s.SetInt("CoinsCountKey", 1);
+        s.SetString("LastSelectedSkinKey", "lime_skin_key");
+        EXPECT_TRUE(s.Save());
+        EXPECT_EQ(saves, 1) << "two writes, one save";
+        {
+            OtherWriter other(path, /*exclusive=*/false);
+            s.SetInt("CoinsCountKey", 2);
+            EXPECT_FALSE(s.Save());
+            EXPECT_EQ(saves, 1) << "a save that could not be made";
+        }
+        EXPECT_TRUE(s.Save());
+        EXPECT_EQ(saves, 2);
+        s.SetInt("CoinsCountKey", 3);
+    }  // closing saves what is left
+    EXPECT_EQ(saves, 3);
+    EXPECT_EQ(StoredInt(path, "CoinsCountKey"), 3);
+
+    PrefsStore memoryOnly;
+    memoryOnly.SetAfterSave(count);
+    EXPECT_FALSE(memoryOnly.Open(dir.path() + "/no/such/folder/prefs.sqlite"));
+    memoryOnly.SetInt("CoinsCountKey", 4);
+    memoryOnly.Save();
+    EXPECT_EQ(saves, 3);
+
+    // The process store takes its hook before it opens, and setting it opens nothing.
+    Prefs::Close();
+    paths::SetDataDir(dir.path() + "/process");
+    Prefs::SetAfterSave(count);
+    EXPECT_FALSE(fs::exists(dir.path() + "/process/prefs.sqlite"));
+    Prefs::SetInt("CoinsCountKey", 5);
+    Prefs::Save();
+    EXPECT_EQ(saves, 4);
+    Prefs::SetAfterSave(nullptr);
+    Prefs::Close();
+}
+
 // A disk that fills during play: the balance the player sees goes on counting, the failure is logged
 // once (not once a coin), and everything lands when there is room again.
 TEST_F(Store, AFullDiskDuringPlayLosesNothingOnceThereIsRoom) {

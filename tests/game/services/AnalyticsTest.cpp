@@ -68,6 +68,25 @@ TEST_F(Analytics, TextIsEscapedSoEveryLineIsOneObject) {
     EXPECT_EQ(Lines(), expected);
 }
 
+// In a browser the console shows the log, so the events go there too, each as its file line.
+TEST_F(Analytics, EventsReachTheLogOnlyWhenAsked) {
+    const std::string logFile = dir.path() + "/log.txt";
+    rv::log::SetFile(logFile);
+    Utilities::LogEvent("main_drive_button_tap", std::nullopt, Utilities::kNoParameter);
+    AnalyticsLog::SetEchoToLog(true);
+    Utilities::LogEvent("game_new_best_score", std::nullopt, 42);
+    AnalyticsLog::SetEchoToLog(false);
+    rv::log::SetFile("");
+    std::ifstream in(logFile);
+    const std::string log((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(log.find("main_drive_button_tap"), std::string::npos);
+    EXPECT_TRUE(
+        std::regex_search(log,
+                          std::regex(R"(\[info\] ANALYTICS: \{"time":"[^"]+","name":"game_new_best_score","parameter":)"
+                                     R"("game_new_best_score","value":42\}\n)")))
+        << log;
+}
+
 TEST_F(Analytics, TheFileIsThePlayersOwnAndOnlyGrows) {
     Utilities::LogEvent("a", std::nullopt, Utilities::kNoParameter);
     struct stat st;
