@@ -26,3 +26,10 @@ if [ "${ROVANTA_SKIP_SANITIZE:-0}" != "1" ]; then
   cmake --build --preset sanitize -j "$jobs"
   ctest --preset sanitize -j "$jobs"
 fi
+# The browser version, played in a headless chromium as a phone, where a browser and Debian's
+# emscripten are installed (ROVANTA_WEB_TEST=0 skips it). Its libraries are built once into
+# build-web (about 8 minutes the first time); later runs rebuild only the page.
+if [ "${ROVANTA_WEB_TEST:-1}" != "0" ] && command -v emcc >/dev/null &&
+  { command -v chromium >/dev/null || command -v chromium-browser >/dev/null; }; then
+  for stage in fetch deps fonts game test; do bash scripts/web.sh "$stage"; done
+fi

@@ -2,7 +2,7 @@
 # Builds the browser version of the game with Debian's emscripten, its libraries from Debian's own
 # source packages, and serves it on this machine.
 #
-#   bash scripts/web.sh [setup|fetch|deps [package...]|check|fonts|game|serve|all]     (default: all)
+#   bash scripts/web.sh [setup|fetch|deps [package...]|check|fonts|game|test|serve|all]   (default: all)
 #
 # setup  installs emscripten, the tools to unpack source packages and what the desktop build needs
 #        (scripts/setup.sh), through sudo when not root
@@ -14,8 +14,11 @@
 # fonts  cuts the desktop's fonts down to the game's letters into build-web/fonts, for the page
 # game   makes the asset folder with a desktop build (build-web/host: the asset tools run on this
 #        machine), builds the page with the web preset into build-web/page and prints its sizes
+# test   plays the built page in Debian's chromium, headless, as a phone (scripts/web/browser_test.mjs,
+#        its DevTools client installed from npm into build-web/node); screenshots in
+#        $ROVANTA_WEB_SHOTS (default build-web/shots)
 # serve  serves build-web/page on http://127.0.0.1:$ROVANTA_WEB_PORT/ (default 8080) until Ctrl-C
-# all    every stage in this order
+# all    every stage in this order but test
 #
 # Emscripten's own "ports" download sources at build time and cannot be used, so every library is
 # built here. Each library is built once; delete its stamp in build-web/deps/stamps to rebuild it.
@@ -260,6 +263,28 @@ game() {
   page_sizes "$web/page"
 }
 
+# The browser test's DevTools client, from npm at the version scripts/web/package-lock.json names;
+# installed again only when that file changes. Nothing here downloads a browser: the test drives
+# Debian's chromium.
+browser_test() {
+  local chromium
+  chromium="$(command -v chromium || command -v chromium-browser || true)"
+  if [ -z "$chromium" ]; then log "no chromium: apt-get install chromium"; return 1; fi
+  if [ ! -e "$web/page/index.html" ]; then log "no page yet: run 'bash scripts/web.sh game'"; return 1; fi
+  local node_dir="$web/node"
+  mkdir -p "$node_dir"
+  if ! cmp -s "$root/scripts/web/package-lock.json" "$node_dir/package-lock.json" ||
+    [ ! -d "$node_dir/node_modules/playwright-core" ]; then
+    log "installing the browser test's DevTools client"
+    cp "$root/scripts/web/package.json" "$root/scripts/web/package-lock.json" "$node_dir/"
+    (cd "$node_dir" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error) ||
+      { log "npm could not install playwright-core"; return 1; }
+  fi
+  log "playing the page in $chromium"
+  node "$root/scripts/web/browser_test.mjs" --page "$web/page" --modules "$node_dir/node_modules" \
+    --chromium "$chromium" --shots "${ROVANTA_WEB_SHOTS:-$web/shots}"
+}
+
 serve() {
   local port="${ROVANTA_WEB_PORT:-8080}"
   if [ ! -e "$web/page/index.html" ]; then log "no page yet: run 'bash scripts/web.sh game'"; return 1; fi
@@ -274,7 +299,8 @@ case "${1:-all}" in
   check) check ;;
   fonts) fonts ;;
   game) game ;;
+  test) browser_test ;;
   serve) serve ;;
   all) setup && fetch && deps_build && check && fonts && game && serve ;;
-  *) echo "usage: bash scripts/web.sh [setup|fetch|deps [package...]|check|fonts|game|serve|all]" >&2; exit 2 ;;
+  *) echo "usage: bash scripts/web.sh [setup|fetch|deps [package...]|check|fonts|game|test|serve|all]" >&2; exit 2 ;;
 esac

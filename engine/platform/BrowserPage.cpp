@@ -6,6 +6,8 @@
 // 0 for a mouse, 1 for a finger, 2 for a finger on Apple's devices. The main pointer decides: a
 // laptop with a touch screen is still played with its keys and mouse. A browser without pointer
 // media queries is asked whether it has touch points at all.
+// The formatter would split JavaScript's === and put spaces into its pattern.
+// clang-format off
 EM_JS(int, rovanta_browser_pointer, (), {
     var finger = window.matchMedia && matchMedia('(pointer)').media === '(pointer)'
         ? matchMedia('(pointer: coarse)').matches
@@ -15,6 +17,7 @@ EM_JS(int, rovanta_browser_pointer, (), {
                 (navigator.platform === 'MacIntel' && navigator.maxTouchPoints > 1);
     return apple ? 2 : 1;
 });
+// clang-format on
 #endif
 
 namespace rv::browser {
@@ -30,9 +33,7 @@ RuntimePlatform ControlsPlatform() {
     }
 }
 
-void PersistDataFolder() {
-    EM_ASM(if (Module.persistData) Module.persistData(););
-}
+void PersistDataFolder() { EM_ASM(if (Module.persistData) Module.persistData();); }
 #else
 bool InBrowser() { return false; }
 RuntimePlatform ControlsPlatform() { return RuntimePlatform::Desktop; }

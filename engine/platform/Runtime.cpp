@@ -20,6 +20,7 @@
 #include "engine/platform/FrameTimeRecord.h"
 #include "engine/platform/StopSignals.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 
@@ -240,7 +241,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void rovanta_reset_frame_times() {
 // For the page's tests, which tap what a player would tap and look where a player would look: where
 // the object at `path` ("MainCanvas/DriveButton", "Hopper") is on the screen, in canvas pixels from
 // the top left (a screen element's centre, or a world object's position through the main camera),
-// and the text it shows when it is a label, as {"x":..,"y":..,"text":".."}; {} when there is none.
+// the text it shows when it is a label and its group's opacity when it has one, as
+// {"x":..,"y":..,"text":"..","alpha":..}; {} when there is none.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* rovanta_find(const char* path) {
     static std::string json;
     json = "{}";
@@ -264,6 +266,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* rovanta_find(const char* path) {
             if (static_cast<unsigned char>(c) >= 0x20) json += c;
         }
         json += '"';
+    }
+    if (const rv::CanvasGroup* group = go->GetComponent<rv::CanvasGroup>()) {
+        std::snprintf(head, sizeof head, ",\"alpha\":%.3f", group->alpha);
+        json += head;
     }
     json += '}';
     return json.c_str();

@@ -1,0 +1,323 @@
+// The browser version played in a real browser: Debian's chromium, headless, driven through the
+// DevTools protocol by playwright-core (which downloads nothing here: it is pointed at the chromium on
+// PATH). The page is served from this machine and opened with a phone's screen and touch.
+//
+//   node scripts/web/browser_test.mjs [--page DIR] [--modules DIR] [--shots DIR] [--chromium PATH]
+//
+// --page     the built page (default build-web/page)
+// --modules  the node_modules folder holding playwright-core (default build-web/node/node_modules;
+//            `bash scripts/web.sh test` installs it there from scripts/web/package-lock.json)
+// --shots    where to save the screenshots of the menu and of a Drive run (default: not saved)
+// --chromium the browser (default: chromium on PATH)
+//
+// A player's first visit: the welcome panel is tapped through (its 250 coins arrive and the sound
+// starts with that first tap), Drive starts, the tutorial is tapped through, a swipe up makes the
+// hopper jump, the canvas is checked for the game's colours; then the page is reloaded and the 250
+// coins are still there. Prints one line per check, the figures (time to the first frame, frames a
+// second and frame times on the menu and in Drive), and "N passed, M failed".
+import { createRequire } from 'node:module';
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { fileURLToPath } from 'node:url';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+
+function option(name, fallback) {
+  const i = process.argv.indexOf('--' + name);
+  return i > 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
+}
+const pageDir = path.resolve(option('page', path.join(root, 'build-web/page')));
+const modulesDir = path.resolve(option('modules', path.join(root, 'build-web/node/node_modules')));
+const shotsDir = option('shots', '');
+
+// A phone held upright (a 6.1" phone's screen in CSS pixels).
+const kPhone = { width: 390, height: 844, deviceScaleFactor: 3 };
+const kWelcomeCoins = '250';
+
+// --- Reporting ----------------------------------------------------------------------------------
+
+let passed = 0;
+let failed = 0;
+function check(ok, what, detail = '') {
+  if (ok) passed++;
+  else failed++;
+  console.log(`${ok ? 'ok' : 'not ok'} - ${what}${detail ? ' (' + detail + ')' : ''}`);
+  return ok;
+}
+function figure(line) { console.log(`figure: ${line}`); }
+
+// --- The page's server: its folder on 127.0.0.1, nothing else ------------------------------------
+
+const kTypes = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream', '.png': 'image/png',
+};
+function serve(dir) {
+  const server = http.createServer((req, res) => {
+    let name = decodeURIComponent(new URL(req.url, 'http://page').pathname);
+    if (name.endsWith('/')) name += 'index.html';
+    const file = path.join(dir, path.normalize(name));
+    if (!file.startsWith(dir + path.sep)) { res.writeHead(403); res.end(); return; }
+    fs.readFile(file, (err, data) => {
+      if (err) { res.writeHead(404); res.end(); return; }
+      res.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream' });
+      res.end(data);
+    });
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// --- Pixels ------------------------------------------------------------------------------------
+
+// RGBA pixels of an 8-bit RGB or RGBA PNG, as the browser's screenshots are.
+function decodePng(buf) {
+  let pos = 8, width = 0, height = 0, channels = 0;
+  const idat = [];
+  while (pos < buf.length) {
+    const len = buf.readUInt32BE(pos), type = buf.toString('ascii', pos + 4, pos + 8);
+    const data = buf.subarray(pos + 8, pos + 8 + len);
+    if (type === 'IHDR') {
+      width = data.readUInt32BE(0); height = data.readUInt32BE(4);
+      if (data[8] !== 8 || (data[9] !== 2 && data[9] !== 6) || data[12] !== 0) throw new Error('unexpected PNG form');
+      channels = data[9] === 6 ? 4 : 3;
+    } else if (type === 'IDAT') idat.push(data);
+    pos += 12 + len;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * channels, out = Buffer.alloc(width * height * 4);
+  let prev = Buffer.alloc(stride), row = Buffer.alloc(stride);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)], line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let i = 0; i < stride; i++) {
+      const a = i >= channels ? row[i - channels] : 0, b = prev[i], c = i >= channels ? prev[i - channels] : 0;
+      let v = line[i];
+      if (filter === 1) v += a;
+      else if (filter === 2) v += b;
+      else if (filter === 3) v += (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      row[i] = v & 255;
+    }
+    for (let x = 0; x < width; x++) {
+      out[(y * width + x) * 4] = row[x * channels];
+      out[(y * width + x) * 4 + 1] = row[x * channels + 1];
+      out[(y * width + x) * 4 + 2] = row[x * channels + 2];
+      out[(y * width + x) * 4 + 3] = channels === 4 ? row[x * channels + 3] : 255;
+    }
+    [prev, row] = [row, prev];
+  }
+  return { width, height, data: out };
+}
+
+// The drawings' palette, by name, from the table in assets/palette.md.
+function palette() {
+  const colours = {};
+  for (const line of fs.readFileSync(path.join(root, 'assets/palette.md'), 'utf8').split('\n')) {
+    const m = /^\|\s*([a-z-]+)\s*\|\s*#([0-9A-Fa-f]{6})\s*\|/.exec(line);
+    if (m) colours[m[1]] = [0, 2, 4].map((i) => parseInt(m[2].slice(i, i + 2), 16));
+  }
+  return colours;
+}
+
+// The share of the image's pixels within a few steps of each colour.
+function shares(image, colours) {
+  const n = image.width * image.height, counts = colours.map(() => 0);
+  for (let i = 0; i < n; i++) {
+    const r = image.data[i * 4], g = image.data[i * 4 + 1], b = image.data[i * 4 + 2];
+    colours.forEach(([cr, cg, cb], k) => {
+      if (Math.abs(r - cr) <= 6 && Math.abs(g - cg) <= 6 && Math.abs(b - cb) <= 6) counts[k]++;
+    });
+  }
+  return counts.map((c) => c / n);
+}
+
+// --- The browser --------------------------------------------------------------------------------
+
+function findChromium() {
+  const given = option('chromium', process.env.ROVANTA_CHROMIUM || '');
+  if (given) return given;
+  for (const dir of (process.env.PATH || '').split(':')) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const file = path.join(dir, name);
+      try { fs.accessSync(file, fs.constants.X_OK); return file; } catch { /* not here */ }
+    }
+  }
+  return '';
+}
+
+// A headless browser plays sound at once; a phone's waits for the player's first gesture. This makes
+// the page's AudioContext behave as a phone's does: it starts suspended and resumes only while the
+// page has the player's activation (the end of a tap, a key; not the start of a touch).
+function phoneAudioRule() {
+  const Real = window.AudioContext || window.webkitAudioContext;
+  if (!Real) return;
+  class PhoneAudioContext extends Real {
+    constructor(...args) {
+      super(...args);
+      Real.prototype.suspend.call(this);
+    }
+    resume() {
+      if (!navigator.userActivation || !navigator.userActivation.isActive) return Promise.resolve();
+      return Real.prototype.resume.call(this);
+    }
+  }
+  window.AudioContext = PhoneAudioContext;
+  window.webkitAudioContext = PhoneAudioContext;
+}
+
+async function main() {
+  const chromiumPath = findChromium();
+  if (!chromiumPath) { console.log('no chromium on PATH'); process.exit(2); }
+  const require = createRequire(path.join(modulesDir, 'noop.js'));
+  const { chromium } = require('playwright-core');
+  if (!fs.existsSync(path.join(pageDir, 'index.html'))) { console.log(`no page in ${pageDir}`); process.exit(2); }
+  if (shotsDir) fs.mkdirSync(shotsDir, { recursive: true });
+
+  const server = await serve(pageDir);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  const browser = await chromium.launch({ executablePath: chromiumPath, headless: true, args: ['--no-sandbox'] });
+  const context = await browser.newContext({ viewport: { width: kPhone.width, height: kPhone.height },
+    deviceScaleFactor: kPhone.deviceScaleFactor, isMobile: true, hasTouch: true });
+  await context.addInitScript(phoneAudioRule);
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  let consoleLines = [];
+  page.on('console', (m) => consoleLines.push(m.text()));
+  page.on('pageerror', (e) => consoleLines.push('page error: ' + e.message));
+  const seen = (re) => consoleLines.some((l) => re.test(l));
+  const wait = (ms) => page.waitForTimeout(ms);
+
+  // The game's own answers: where an object is (in CSS pixels), what a label shows, a panel's alpha.
+  const find = (objectPath) => page.evaluate((p) => {
+    const at = JSON.parse(Module.ccall('rovanta_find', 'string', ['string'], [p]));
+    const c = Module.canvas;
+    if (at.x !== undefined) { at.x = at.x * c.clientWidth / c.width; at.y = at.y * c.clientHeight / c.height; }
+    return at;
+  }, objectPath);
+  const stats = async () => JSON.parse(await page.evaluate(() => Module.ccall('rovanta_stats', 'string', [], [])));
+  const audioState = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+  const tap = async (objectPath) => {
+    const at = await find(objectPath);
+    if (at.x === undefined) return false;
+    await page.touchscreen.tap(at.x, at.y);
+    return true;
+  };
+  const swipe = async (x, y, dx, dy) => {
+    const steps = 6;
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+    for (let i = 1; i <= steps; i++) {
+      await wait(16);
+      await cdp.send('Input.dispatchTouchEvent',
+        { type: 'touchMove', touchPoints: [{ x: x + dx * i / steps, y: y + dy * i / steps }] });
+    }
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  };
+  const until = async (what, ms) => {
+    const end = Date.now() + ms;
+    while (Date.now() < end) { if (await what()) return true; await wait(50); }
+    return false;
+  };
+  const firstFrame = async () => {
+    await page.waitForFunction(() => window.Module && Module.firstFrameMs, null, { timeout: 60000 });
+    return page.evaluate(() => Module.firstFrameMs);
+  };
+  // Frames a second and frame times over `ms` of play from now.
+  const measure = async (label, ms) => {
+    await page.evaluate(() => Module.ccall('rovanta_reset_frame_times', null, [], []));
+    const a = await stats();
+    await wait(ms);
+    const b = await stats();
+    const fps = (b.frames - a.frames) / (b.wall_seconds - a.wall_seconds);
+    figure(`${label}: ${fps.toFixed(1)} frames a second, frame ${(b.frame_us_p50 / 1000).toFixed(2)} ms p50, ` +
+           `${(b.frame_us_p99 / 1000).toFixed(2)} ms p99, ${(b.frame_us_max / 1000).toFixed(2)} ms max`);
+    return fps;
+  };
+  const screenshot = async (name) => {
+    const png = await page.locator('#canvas').screenshot();
+    if (shotsDir) fs.writeFileSync(path.join(shotsDir, name), png);
+    return decodePng(png);
+  };
+  const colours = palette();
+  const colourCheck = (image, where, names, least) => {
+    const got = shares(image, names.map((n) => colours[n]));
+    names.forEach((n, i) => check(got[i] >= least[i], `${where} shows the game's ${n} colour`,
+      `${(got[i] * 100).toFixed(1)}% of the canvas, at least ${(least[i] * 100).toFixed(1)}%`));
+  };
+
+  try {
+    // A first visit.
+    const t0 = Date.now();
+    await page.goto(url);
+    const firstMs = await firstFrame();
+    check(true, 'the page shows its first frame');
+    figure(`first frame ${firstMs.toFixed(0)} ms after the page began to load (${Date.now() - t0} ms here)`);
+    check(seen(/platform android/), 'a phone\'s browser plays with the phone controls');
+    check(await audioState() === 'suspended', 'sound waits for the first tap');
+
+    // The menu, while its hints come and go; then the welcome panel.
+    await measure('menu', 3000);
+    const welcome = 'MainCanvas/WelcomePanel';
+    check(await until(async () => (await find(welcome)).alpha >= 1, 8000), 'the welcome panel comes up');
+    await screenshot('web-welcome.png');
+    check((await find('MainCanvas/CoinButton/CoinText')).text === '0', 'a first visit has no coins');
+    check(await tap(welcome + '/Card/WelcomeMessageButton'), 'the welcome button is on the screen');
+    check(await until(async () => (await find('MainCanvas/CoinButton/CoinText')).text === kWelcomeCoins, 3000),
+      `the welcome pays ${kWelcomeCoins} coins`);
+    check(await until(async () => await audioState() === 'running', 2000), 'sound starts with the first tap');
+    check(await until(async () => (await page.evaluate(() => Module.persistedCount || 0)) > 0, 3000),
+      'the save reached the browser\'s storage');
+    await wait(800);
+    const menu = await screenshot('web-menu.png');
+    colourCheck(menu, 'the menu', ['sky', 'gold'], [0.10, 0.001]);
+
+    // Drive, its tutorial tapped through, and a swipe up.
+    check(await tap('MainCanvas/DriveButton'), 'the Drive button is on the screen');
+    check(await until(async () => seen(/loaded DriveScene/), 5000), 'Drive starts');
+    check(seen(/ANALYTICS: .*"main_drive_button_tap"/), 'the tap\'s analytics event is in the console');
+    const ok = 'RetryCanvas/TutorialPanel/Card/OkButton';
+    let steps = 0;
+    for (let i = 0; i < 4; i++) {
+      if (!await until(async () => (await find('RetryCanvas/TutorialPanel')).alpha >= 1, 5000)) break;
+      await wait(300);
+      if (await tap(ok)) steps++;
+      await wait(700);
+    }
+    check(steps === 4, 'the Drive tutorial is tapped through', `${steps} of 4 steps`);
+    await wait(1000);
+    const before = await find('Hopper');
+    await swipe(kPhone.width / 2, kPhone.height * 0.6, 0, -160);
+    let highest = before.y;
+    await until(async () => { highest = Math.min(highest, (await find('Hopper')).y); return highest < before.y - 15; }, 1500);
+    check(before.y !== undefined && highest < before.y - 15, 'a swipe up makes the hopper jump',
+      `rose ${(before.y - highest).toFixed(0)} px`);
+    const drive = await screenshot('web-drive.png');
+    colourCheck(drive, 'Drive', ['sky', 'road', 'earth', 'tangerine'], [0.01, 0.02, 0.05, 0.002]);
+    await measure('Drive', 3000);
+
+    // The tab reloaded: the coins are still there, and the welcome does not pay again.
+    consoleLines = [];
+    const t1 = Date.now();
+    await page.reload();
+    const againMs = await firstFrame();
+    figure(`first frame after a reload ${againMs.toFixed(0)} ms (${Date.now() - t1} ms here)`);
+    await wait(1500);
+    const coins = await find('MainCanvas/CoinButton/CoinText');
+    check(coins.text === kWelcomeCoins, `after a reload the menu shows the ${kWelcomeCoins} coins`, `shows ${coins.text}`);
+    check((await stats()).coins === Number(kWelcomeCoins), `after a reload the stored balance is ${kWelcomeCoins}`);
+    await screenshot('web-menu-reloaded.png');
+    check(!seen(/page error/), 'no errors on the page', consoleLines.filter((l) => /page error/.test(l)).join('; '));
+  } catch (e) {
+    check(false, 'the run went through', e.message.split('\n')[0]);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  console.log(`${passed} passed, ${failed} failed`);
+  process.exit(failed ? 1 : 0);
+}
+
+main();
