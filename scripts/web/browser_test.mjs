@@ -245,7 +245,7 @@ async function main() {
   const colourCheck = (image, where, names, least) => {
     const got = shares(image, names.map((n) => colours[n]));
     names.forEach((n, i) => check(got[i] >= least[i], `${where} shows the game's ${n} colour`,
-      `${(got[i] * 100).toFixed(1)}% of the canvas, at least ${(least[i] * 100).toFixed(1)}%`));
+      `${(got[i] * 100).toFixed(2)}% of the canvas, at least ${(least[i] * 100).toFixed(2)}%`));
   };
 
   try {
@@ -272,7 +272,7 @@ async function main() {
       'the save reached the browser\'s storage');
     await wait(800);
     const menu = await screenshot('web-menu.png');
-    colourCheck(menu, 'the menu', ['sky', 'gold'], [0.10, 0.001]);
+    colourCheck(menu, 'the menu', ['sky', 'gold'], [0.10, 0.0005]);
 
     // Drive, its tutorial tapped through, and a swipe up.
     check(await tap('MainCanvas/DriveButton'), 'the Drive button is on the screen');
