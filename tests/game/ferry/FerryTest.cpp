@@ -4,6 +4,8 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/RectTransform.h"
 #include "game/play/PerkController.h"
 #include "tests/game/ferry/FerrySceneFixture.h"
 
@@ -190,6 +192,26 @@ TEST_F(Ferry, AReplayPutsItBackAtTheStartAndChoosesTheSkinAgain) {
     EXPECT_TRUE(ferry().isSkinUpdated);
     const auto* sr = ferryGO().GetComponent<rv::SpriteRenderer>();
     EXPECT_EQ(sr->sprite, rv::Sprites::Load("Ferry Scene/Skins/cherry_skin_key/ferry"));
+}
+
+// On a phone turned to portrait, the game-over panel lays itself around the sunk ferry: the card in
+// the sky above it, the replay button in the water below it.
+TEST_F(Ferry, OnAPortraitScreenTheGameOverPanelLeavesTheFerryInSight) {
+    rv::Screen::SetSize(720, 1280);
+    Frames(2);
+    Drop(FerryX(), FerryY() + 4.5f, TinyBubbleSize);
+    for (int i = 0; i < 120 && Utilities::currentGameState == GameStateInGame; ++i) Frames(1);
+    ASSERT_EQ(Utilities::currentGameState, GameStateGameOver);
+    Seconds(3);
+    const rv::Rect b = ferryGO().GetComponent<rv::SpriteRenderer>()->GetBounds();
+    const rv::Vec2 lo = Screen({b.x, b.y}), hi = Screen({b.x + b.w, b.y + b.h});
+    auto rectOf = [&](const char* path) { return world->Find(path)->GetComponent<rv::RectTransform>()->ScreenRect(); };
+    const rv::Rect card = rectOf("RetryCanvas/RetryPanel/DashboardPanel/Card");
+    const rv::Rect replay = rectOf("RetryCanvas/RetryPanel/ReplayButton");
+    EXPECT_GT(card.y, hi.y);
+    EXPECT_LT(replay.y + replay.h, lo.y);
+    EXPECT_GT(replay.y, 0);
+    EXPECT_LT(card.y + card.h, 1280);
 }
 
 }  // namespace
