@@ -31,8 +31,9 @@ target_link_options(rovanta PRIVATE
   # SDL's browser code calls two helpers of the runtime without asking for them. Their names begin
   # with $, which the build tools would expand, so they are read from a file.
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_SOURCE_DIR}/web/runtime-helpers.txt"
-  # The page reads the frame figures and the file system from outside the module.
-  -sEXPORTED_RUNTIME_METHODS=FS,ccall,UTF8ToString)
+  # The page reads the frame figures and the file system from outside the module, and may set the
+  # game's environment before it starts.
+  -sEXPORTED_RUNTIME_METHODS=FS,ENV,ccall,UTF8ToString)
 
 # The page's own files, copied whenever they change.
 add_custom_command(OUTPUT ${_page}/index.html ${_page}/icon.png
