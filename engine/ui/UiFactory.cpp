@@ -39,6 +39,12 @@ Image& UiFactory::Picture(GameObject& parent, std::string name, SpritePtr sprite
     return go.AddComponent<Image>(std::move(sprite), color);
 }
 
+Image& UiFactory::Dim(GameObject& parent, Color color, float reach) {
+    Image& dim = Picture(parent, "Dim", nullptr, {0.5f, 0.5f}, {0, 0}, {100, 100}, color);
+    dim.gameObject().GetComponent<RectTransform>()->Stretch(-reach, -reach, -reach, -reach);
+    return dim;
+}
+
 Label& UiFactory::Text(GameObject& parent, std::string name, std::string text, int fontSize, Vec2 anchor, Vec2 position,
                        Vec2 size, Color color) {
     GameObject& go = Rect(parent, std::move(name), anchor, position, size);

@@ -35,6 +35,9 @@ public:
     /// An image (a null sprite fills the rectangle with the colour).
     static Image& Picture(GameObject& parent, std::string name, SpritePtr sprite, Vec2 anchor, Vec2 position, Vec2 size,
                           Color color = Color::White());
+    /// A plain "Dim" image over the whole parent and `reach` canvas units past each of its edges, in
+    /// `color`: behind a panel's card it shades the screen and takes every touch meant for it.
+    static Image& Dim(GameObject& parent, Color color, float reach = 0);
     /// A label; centred in its rectangle.
     static Label& Text(GameObject& parent, std::string name, std::string text, int fontSize, Vec2 anchor, Vec2 position,
                        Vec2 size, Color color = Color::White());

@@ -187,8 +187,7 @@ void BuildStarPanel(GameObject& canvas, GiftSceneController& ctl, GiftSceneLayou
     panel.GetComponent<CanvasGroup>()->Set(0, false, false);
     const float out = GiftSceneController::kStarPanelPop.outScale;  // it waits at the size it pops in from
     panel.transform().SetLocalScale({out, out, 1});
-    Image& dim = UiFactory::Picture(panel, "Dim", nullptr, {0.5f, 0.5f}, {0, 0}, {100, 100}, look::kDim);
-    dim.gameObject().GetComponent<RectTransform>()->Stretch(-600, -600, -600, -600);
+    UiFactory::Dim(panel, look::kDim, 600);  // reaches past the panel, which pops in from smaller
     GameObject& card = UiFactory::Rect(panel, "Card", {0.5f, 0.5f}, {0, 0}, {kStarSize, kStarSize + 300});
     layout.starCardGO = &card;
     Image& star = UiFactory::Picture(card, "Star", Art("star"), {0.5f, 0.5f}, {0, 110}, {kStarSize, kStarSize});

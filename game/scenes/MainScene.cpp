@@ -277,10 +277,7 @@ Image& Card(GameObject& panel, const char* name, Vec2 size) {
 
 void BuildPanels(GameObject& canvas, MainSceneController& ctl, MainSceneLayout& layout) {
     GameObject& hint = UiFactory::Panel(canvas, "UseHeadphonesPanel");
-    UiFactory::Picture(hint, "Dim", nullptr, {0.5f, 0.5f}, {0, 0}, {100, 100}, kInk.WithAlpha(0.3f))
-        .gameObject()
-        .GetComponent<RectTransform>()
-        ->Stretch();
+    UiFactory::Dim(hint, kInk.WithAlpha(0.3f));
     Image& hintCard = Card(hint, "Card", kHintCardSize);
     Image& phones = UiFactory::Picture(hintCard.gameObject(), "Headphones", Art("headphones"), {0, 0.5f}, {150, 4},
                                        {200, 200});
@@ -290,10 +287,7 @@ void BuildPanels(GameObject& canvas, MainSceneController& ctl, MainSceneLayout& 
     layout.hintCardGO = &hintCard.gameObject();
 
     GameObject& welcome = UiFactory::Panel(canvas, "WelcomePanel");
-    UiFactory::Picture(welcome, "Dim", nullptr, {0.5f, 0.5f}, {0, 0}, {100, 100}, kInk.WithAlpha(0.45f))
-        .gameObject()
-        .GetComponent<RectTransform>()
-        ->Stretch();
+    UiFactory::Dim(welcome, kInk.WithAlpha(0.45f));
     Image& card = Card(welcome, "Card", kWelcomeCardSize);
     Image& coins = UiFactory::Picture(card.gameObject(), "Coins", Art("coinsBonus"), {0.5f, 1}, {0, -120}, {264, 192});
     coins.raycastTarget = false;

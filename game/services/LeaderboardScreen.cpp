@@ -153,9 +153,7 @@ LeaderboardScreen& LeaderboardScreen::Open(rv::World& world) {
     rv::GameObject& root = rv::UiFactory::Canvas(world, "LeaderboardCanvas", kSortingOrder);
 
     // The dimmer covers the screen and takes every touch, so nothing behind reacts while it is open.
-    rv::Image& dim = rv::UiFactory::Picture(root, "Dim", nullptr, {0.5f, 0.5f}, {0, 0}, {100, 100},
-                                            look::kDim.WithAlpha(0));
-    dim.gameObject().GetComponent<rv::RectTransform>()->Stretch(-400, -400, -400, -400);
+    rv::Image& dim = rv::UiFactory::Dim(root, look::kDim.WithAlpha(0), 400);
     rv::UiTweens::Fade(dim, look::kDim.a, kFadeSeconds);
 
     // The window is fitted to the screen; the card inside it pops in and out as the other cards do.
