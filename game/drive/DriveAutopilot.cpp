@@ -24,7 +24,7 @@ constexpr int kHorizonFrames = int(DriveAutopilot::kHorizon * 60);
 // A threat further off than this is left for a later frame.
 constexpr int kActWithinFrames = 66;
 // Presses a plan may hold at most (a jump and a double jump, three times).
-constexpr int kMaxPresses = 6;
+constexpr int kMaxPresses = 8;
 // Frames between the first presses tried at first.
 constexpr int kFirstPressGrid = 3;
 // Frames the road ahead is left unwatched at most while it is clear.
@@ -257,7 +257,7 @@ public:
 
 private:
     static constexpr long kStepBudget = 1200000;
-    static constexpr size_t kMaxDepth = 8;
+    static constexpr size_t kMaxDepth = 10;
     // Frames between the press frames tried after the first press.
     static constexpr int kGrid = 3;
 
@@ -286,7 +286,8 @@ private:
 
 }  // namespace
 
-DriveAutopilot::DriveAutopilot() : slips_(uint32_t(rv::random::LastSeed() * 2654435761u + 97)) {}
+DriveAutopilot::DriveAutopilot(bool slips)
+    : slips_(uint32_t(rv::random::LastSeed() * 2654435761u + 97)), slipsAtAll_(slips) {}
 
 void DriveAutopilot::Act(Action a) {
     ++presses_;
@@ -363,7 +364,7 @@ void DriveAutopilot::BeforeFrame(rv::World& world) {
     Plan(*driver, *hopper);
     // Past its steady score it slips now and then, as a player tires: a press comes late, or it
     // looks away from the road for a moment.
-    if (!plan_.empty() && score >= steadyUntilScore_ &&
+    if (slipsAtAll_ && !plan_.empty() && score >= steadyUntilScore_ &&
         std::uniform_real_distribution<float>(0, 1)(slips_) < kSlipChance) {
         if (std::uniform_int_distribution<int>(0, 1)(slips_) == 0) {
             const int late = std::uniform_int_distribution<int>(kLateFramesMin, kLateFramesMax)(slips_);

@@ -25,7 +25,7 @@ class HopperController;
 class DriveAutopilot {
 public:
     /// Seconds the autopilot looks ahead.
-    static constexpr float kHorizon = 3.0f;
+    static constexpr float kHorizon = 3.6f;
 
     /// Scores up to which a run is played without fault, drawn for each run: the first run of the
     /// process from the first range (so its best is at least that), later ones from the second.
@@ -37,7 +37,8 @@ public:
     static constexpr int kLateFramesMin = 8, kLateFramesMax = 16;
     static constexpr int kLookAwayFramesMin = 90, kLookAwayFramesMax = 150;
 
-    DriveAutopilot();
+    /// `slips`: whether it slips past its steady score (a fairness check plays without slips).
+    explicit DriveAutopilot(bool slips = true);
 
     /// Called once a frame before the world steps (after the platform's events were read).
     void BeforeFrame(rv::World& world);
@@ -63,6 +64,7 @@ private:
     long frameNow_ = 0;
     int quietFrames_ = 0;
     std::mt19937 slips_;
+    bool slipsAtAll_;
     int steadyUntilScore_ = -1;
     int runsSeen_ = 0;
     int lastScore_ = 0;

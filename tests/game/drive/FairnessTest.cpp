@@ -1,6 +1,7 @@
-// Every obstacle group can be got through at every speed of the speed-up table, whatever group comes
-// before it, with the shortest free ground between them: the built-in player drives each pair of
-// groups in a row, through the input layer.
+// Every obstacle group can be got through at every speed of the speed-up table, whatever groups come
+// before it, with the shortest free ground between them: the built-in player, playing without
+// slips, drives each pair of groups in a row and long random courses, through the input layer.
+#include <random>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,7 @@ protected:
         }
         rv::Handle<rv::GameObject> last(d.obstacles.back().Get());
         d.GenerateSpaceBetweenObstacles(2 * int(d.obstacles.size()));
-        DriveAutopilot pilot;
+        DriveAutopilot pilot(false);
         for (int i = 0; i < 60 * 60 * 3 && last && Utilities::currentGameState == GameStateInGame; ++i) {
             rv::Input::BeginFrame(kFrame);
             pilot.BeforeFrame(*world);
@@ -62,6 +63,18 @@ TEST_P(Fairness, EveryGroupAfterEveryGroupWithTheShortestGap) {
             const std::string fault = DriveThrough(row, {first, second});
             EXPECT_EQ(fault, "") << "at speed " << row.hopperSpeed;
         }
+}
+
+TEST_P(Fairness, LongCoursesOfRandomGroupsWithTheShortestGaps) {
+    // Runs of three and more groups in a row: a landing that the next group allows may still leave
+    // no way past the one after it.
+    const SpeedUpData& row = DriveGameController::kSpeedUpTable[size_t(GetParam())];
+    for (uint32_t course : {7u, 107u}) {
+        std::mt19937 draw(course + uint32_t(GetParam()));
+        std::vector<int> kinds(40);
+        for (int& k : kinds) k = std::uniform_int_distribution<int>(0, kKinds - 1)(draw);
+        EXPECT_EQ(DriveThrough(row, kinds), "") << "at speed " << row.hopperSpeed;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(SpeedRows, Fairness, ::testing::Range(0, 6));
