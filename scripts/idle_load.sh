@@ -13,12 +13,13 @@
 #     --window WxH    passed to the game as --window (ignored with a COMMAND)
 #     --scene NAME    passed to the game as --scene, with --autopilot so a run goes on
 #     --bin PATH      the game to run (default: build/app/rovanta of this tree)
+#     --first-launch  measure a first launch (the welcome panel stands over the menu)
 # Without a COMMAND it runs the game of this tree (build/app/rovanta) as a returning player: a first
-# launch makes the data folder, so the welcome panel is not what is measured; the frame rate is the
-# one its --stats line gives when it is told to stop. With a COMMAND (for another program to compare
-# with) that command is run as it is, with DISPLAY set.
+# launch makes the data folder and the welcome panel is marked as seen, so the plain menu is what is
+# measured; the frame rate is the one its --stats line gives when it is told to stop. With a COMMAND
+# (for another program to compare with) that command is run as it is, with DISPLAY set.
 set -euo pipefail
-rounds=5 settle=5 measure=10 screen=2560x1440 window=1280x720 scene=""
+rounds=5 settle=5 measure=10 screen=2560x1440 window=1280x720 scene="" first=0
 bin="$(dirname "$0")/../build/app/rovanta"
 while [ $# -gt 0 ]; do
   case $1 in
@@ -29,6 +30,7 @@ while [ $# -gt 0 ]; do
     --window) window=$2; shift 2 ;;
     --scene) scene=$2; shift 2 ;;
     --bin) bin=$2; shift 2 ;;
+    --first-launch) first=1; shift ;;
     --) shift; break ;;
     *) echo "idle_load.sh: unknown option $1" >&2; exit 2 ;;
   esac
@@ -50,7 +52,16 @@ export DISPLAY=:$number
 if [ $# -gt 0 ]; then
   cmd=("$@")
 else
-  "$bin" --frames 2 --data-dir "$data" >/dev/null 2>&1
+  if [ "$first" = 0 ]; then
+    "$bin" --headless --frames 2 --data-dir "$data" >/dev/null 2>&1
+    # The welcome panel was read and its bonus taken, as a returning player has.
+    python3 - "$data/prefs.sqlite" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.executemany("insert or replace into prefs values (?, ?)", [("IsShowWelcomeMessageKey", 1), ("CoinsCountKey", 250)])
+db.commit()
+PY
+  fi
   cmd=("$bin" --data-dir "$data" --window "$window" --stats)
   if [ -n "$scene" ]; then cmd+=(--scene "$scene" --autopilot); fi
 fi

@@ -132,23 +132,28 @@ public:
             return false;
         }
         SetIcon(o.icon);
-        SDL_Renderer* r = nullptr;
-        // The software renderer draws into the window's own surface; left to itself SDL would back that
-        // surface with a GL texture, loading the whole GL stack (about 100 ms at start-up under Xvfb)
-        // for nothing. The native framebuffer (shared memory on X11) serves it directly.
-        if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        if (!software) r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-        if (!r) r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!r) {
+        const char* name = "software";
+        if (!software)
+            if (SDL_Renderer* r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED)) {
+                SDL_RendererInfo info{};
+                SDL_GetRendererInfo(r, &info);
+                name = info.name;
+                renderer_ = MakeSdlRenderer(r, true);
+            }
+        if (!renderer_) {
+            // The software renderer draws into the window's own surface; left to itself SDL would back
+            // that surface with a GL texture, loading the whole GL stack (about 100 ms at start-up under
+            // Xvfb) for nothing. The native framebuffer (shared memory on X11) serves it directly.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            renderer_ = MakeWindowSoftwareRenderer(window_);
+        }
+        if (!renderer_) {
             RV_LOG_ERROR("PLATFORM", "cannot make a renderer: %s", SDL_GetError());
             return false;
         }
-        SDL_RendererInfo info{};
-        SDL_GetRendererInfo(r, &info);
-        renderer_ = MakeSdlRenderer(r, true);
         UpdateSize();
         RV_LOG_INFO("PLATFORM", "window %dx%d (drawable %dx%d), video %s, renderer %s", o.windowWidth, o.windowHeight,
-                    Screen::Width(), Screen::Height(), SDL_GetCurrentVideoDriver(), info.name);
+                    Screen::Width(), Screen::Height(), SDL_GetCurrentVideoDriver(), name);
         return true;
     }
 
@@ -260,8 +265,8 @@ public:
 private:
     void UpdateSize() {
         if (renderer_) renderer_->RedrawAll();
-        int dw = 0, dh = 0, ww = 0, wh = 0;
-        SDL_GetRendererOutputSize(SdlHandleOf(*renderer_), &dw, &dh);
+        int ww = 0, wh = 0;
+        const int dw = renderer_ ? renderer_->Width() : 0, dh = renderer_ ? renderer_->Height() : 0;
         SDL_GetWindowSize(window_, &ww, &wh);
         Screen::SetSize(dw, dh);
         RV_LOG_DEBUG("PLATFORM", "drawable %dx%d, window %dx%d", dw, dh, ww, wh);

@@ -9,7 +9,7 @@
 
 namespace rv {
 namespace {
-// Texels are read as 32-bit words holding R, G, B, A bytes in memory order (little endian: A on top).
+// Texels are 0xAARRGGBB words, as the target's pixels are.
 inline uint32_t Texel(const uint32_t* px, int w, int x, int y) { return px[size_t(y) * size_t(w) + size_t(x)]; }
 
 // a + (b - a) * w / 256 on the two 8-bit lanes of 0x00XX00YY words.
@@ -44,7 +44,7 @@ inline uint32_t Bilinear(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_
 }
 #endif
 
-// RGBA texel (memory order) tinted by 0..256 factors and blended over a 0xAARRGGBB pixel.
+// A 0xAARRGGBB texel tinted by 0..256 factors and blended over a 0xAARRGGBB pixel.
 #if defined(__SSE2__)
 // As below on 16-bit lanes: every product and sum stays under 65536, so the lanes give exactly the
 // packed result.
@@ -52,10 +52,9 @@ inline void BlendOver(uint32_t& dst, uint32_t s, uint32_t tr, uint32_t tg, uint3
     const uint32_t a = ((s >> 24) * ta) >> 8;
     if (a == 0) return;
     const __m128i zero = _mm_setzero_si128();
-    const __m128i tint = _mm_set_epi16(0, 0, 0, 0, short(ta), short(tb), short(tg), short(tr));
-    // The texel's R, G, B tinted, turned to the target's B, G, R order.
-    __m128i src = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(s)), zero), tint), 8);
-    src = _mm_shufflelo_epi16(src, _MM_SHUFFLE(3, 0, 1, 2));
+    const __m128i tint = _mm_set_epi16(0, 0, 0, 0, short(ta), short(tr), short(tg), short(tb));
+    // The texel's B, G, R tinted, in the target's own order.
+    const __m128i src = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(s)), zero), tint), 8);
     const uint32_t d = dst;
     const __m128i target = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(d)), zero);
     const uint32_t ia = 256 - a - (a > 127);  // so that a = 255 replaces the target exactly
@@ -71,7 +70,7 @@ inline void BlendOver(uint32_t& dst, uint32_t s, uint32_t tr, uint32_t tg, uint3
 inline void BlendOver(uint32_t& dst, uint32_t s, uint32_t tr, uint32_t tg, uint32_t tb, uint32_t ta) {
     const uint32_t a = ((s >> 24) * ta) >> 8;
     if (a == 0) return;
-    const uint32_t r = ((s & 255) * tr) >> 8, g = (((s >> 8) & 255) * tg) >> 8, b = (((s >> 16) & 255) * tb) >> 8;
+    const uint32_t r = (((s >> 16) & 255) * tr) >> 8, g = (((s >> 8) & 255) * tg) >> 8, b = ((s & 255) * tb) >> 8;
     const uint32_t d = dst;
     const uint32_t ia = 256 - a - (a > 127);  // so that a = 255 replaces the target exactly
     const uint32_t aw = 256 - ia;
@@ -116,7 +115,7 @@ void BlitQuad(const PixelTarget& target, PixelBox clip, const Texture& texture, 
     const uint32_t tb = uint32_t(std::lround(math::Clamp01(tint.b) * 256));
     const uint32_t ta = uint32_t(std::lround(math::Clamp01(tint.a) * 256));
     const bool opaqueTint = tr == 256 && tg == 256 && tb == 256 && ta == 256;
-    const uint32_t* px = reinterpret_cast<const uint32_t*>(texture.pixels().data());
+    const uint32_t* px = texture.Pixels().data();
     // Texel coordinates: x from the texture's left, y from its top row (v = 0 is the rect's bottom).
     const float sx0 = src.x, sy0 = float(th) - src.y;
     const float half = smooth ? 0.5f : 0.0f;  // bilinear weights are taken between texel centres
@@ -168,7 +167,7 @@ void BlitQuad(const PixelTarget& target, PixelBox clip, const Texture& texture, 
             }
             // Opaque all round and untinted: the blend gives the texel itself, so write it.
             if (opaqueTint && (all >> 24) == 255)
-                row[x] = 0xFF000000u | (s & 0xFFu) << 16 | (s & 0xFF00u) | ((s >> 16) & 0xFFu);
+                row[x] = 0xFF000000u | s;
             else
                 BlendOver(row[x], s, tr, tg, tb, ta);
         }
@@ -182,7 +181,7 @@ void BlitTriangles(const PixelTarget& target, PixelBox clip, const Texture* text
     clip.x1 = std::min(clip.x1, target.width);
     clip.y1 = std::min(clip.y1, target.height);
     const int tw = texture ? texture->width() : 0, th = texture ? texture->height() : 0;
-    const uint32_t* px = texture ? reinterpret_cast<const uint32_t*>(texture->pixels().data()) : nullptr;
+    const uint32_t* px = texture ? texture->Pixels().data() : nullptr;
     const uint32_t white = 0xFFFFFFFFu;
     for (int t = 0; t + 2 < indexCount; t += 3) {
         const int ia = indices[t], ib = indices[t + 1], ic = indices[t + 2];

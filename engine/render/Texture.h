@@ -1,7 +1,9 @@
 #pragma once
-// An image in memory with its size in pixels. The GPU copy is made lazily the first time a renderer
-// draws it (and again after the pixels change), so a headless run knows every size without ever
-// touching the video system.
+// An image in memory with its size in pixels. An image from a file reads only its size when it is
+// loaded and decodes its pixels the first time something needs them (a renderer drawing it), so a
+// headless run knows every size without decoding, and art that is never shown costs no memory.
+// The software renderer draws straight from these pixels; a renderer with a GPU makes its own copy
+// lazily the first time it draws one (and again after the pixels change).
 //
 //   TexturePtr t = Texture::FromFile(paths::AssetRoot() + "/Demo/coin.png");
 //   TexturePtr label = Texture::FromPixels(w, h, rgba);   // e.g. a rendered text line
@@ -10,6 +12,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+struct SDL_Surface;
 
 namespace rv {
 
@@ -23,10 +27,13 @@ public:
     static TexturePtr FromPixels(int width, int height, const uint8_t* rgba);
     /// A texture of one colour (0xRRGGBBAA), for backdrops and tests.
     static TexturePtr Solid(int width, int height, uint32_t rgba);
-    /// From a PNG file at a full path. nullptr and one log line when it is missing or unreadable.
+    /// From a PNG file at a full path: its size is read now, its pixels when first needed. nullptr
+    /// and one log line when it is missing or not an image. A file whose pixels turn out unreadable
+    /// later gives a clear image of its size (and one log line).
     static TexturePtr FromFile(const std::string& path);
 
-    Texture(int width, int height, std::vector<uint8_t> rgba);
+    /// From 0xAARRGGBB words (straight alpha, rows top to bottom), width × height of them.
+    Texture(int width, int height, std::vector<uint32_t> argb);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -34,9 +41,15 @@ public:
     /// Size in pixels.
     int width() const { return width_; }
     int height() const { return height_; }
-    /// RGBA bytes, rows top to bottom.
-    const std::vector<uint8_t>& pixels() const { return pixels_; }
-    /// Replaces the image (a label re-rendered); the GPU copy is refreshed on the next draw.
+    /// The pixels as 0xAARRGGBB words, straight alpha, rows top to bottom (decoded on first use).
+    const std::vector<uint32_t>& Pixels() const;
+    /// The red, green, blue and alpha bytes of pixel (x, y) counted from the top-left; zero outside.
+    void RgbaAt(int x, int y, uint8_t rgba[4]) const;
+    /// True once the pixels are in memory (an image from a file decodes on first use).
+    bool IsDecoded() const { return pending_.empty(); }
+    /// True when no pixel is see-through (drawn without blending at full opacity).
+    bool Opaque() const;
+    /// Replaces the image (a label re-rendered) from RGBA bytes; GPU copies are refreshed on the next draw.
     void SetPixels(int width, int height, const uint8_t* rgba);
     /// Bumped by every SetPixels, so a backend knows its copy is stale.
     uint32_t version() const { return version_; }
@@ -47,27 +60,27 @@ public:
     /// Linear filtering when scaled (default); false for pixel-exact nearest sampling.
     bool smooth = true;
 
-    /// For render backends only: the GPU object made on a device. `device` names the renderer
+    /// For the software renderer: an SDL surface over the pixels themselves (made once, no copy).
+    SDL_Surface* SurfaceView() const;
+
+    /// For render backends with a GPU only: the copy made on a device. `device` names the renderer
     /// that made it (0: none), so a copy left from a renderer that is gone is never used.
     struct GpuCopy {
         void* handle = nullptr;
         uint32_t device = 0;
         uint32_t version = 0;
-        bool opaque = false;  // no pixel is see-through: drawn without blending at full alpha
-        // A software renderer keeps copies resized to the sizes it is drawn at (resampling on every
-        // frame costs several times a plain copy). Two, because a sprite moving by fractions of a
-        // pixel covers one pixel more or less from frame to frame.
-        struct Scaled {
-            void* handle = nullptr;
-            int width = 0, height = 0;
-            uint32_t version = 0, lastUsed = 0;
-        } scaled[2];
     };
     GpuCopy& gpu() const { return gpu_; }
 
 private:
+    void Decode() const;
+    void DropView() const;
+
     int width_ = 0, height_ = 0;
-    std::vector<uint8_t> pixels_;
+    mutable std::vector<uint32_t> pixels_;
+    mutable std::string pending_;  // the file still to decode, empty once decoded
+    mutable int opaque_ = -1;      // unknown until asked
+    mutable SDL_Surface* view_ = nullptr;
     uint32_t version_ = 1;
     uint64_t contentId_;
     mutable GpuCopy gpu_;

@@ -162,11 +162,11 @@ TexturePtr RealWindowTest::Play(const std::vector<std::string>& actions) {
 
 // Not blank: every pixel drawn (opaque) and more than one colour on the screen.
 void ExpectAPicture(const Texture& picture) {
-    const std::vector<uint8_t>& px = picture.pixels();
+    const std::vector<uint32_t>& px = picture.Pixels();
     bool opaque = true, uniform = true;
-    for (size_t i = 0; i < px.size(); i += 4) {
-        opaque &= px[i + 3] == 255;
-        uniform &= std::memcmp(&px[i], &px[0], 4) == 0;
+    for (uint32_t p : px) {
+        opaque &= (p >> 24) == 255;
+        uniform &= p == px[0];
     }
     EXPECT_TRUE(opaque);
     EXPECT_FALSE(uniform) << "the window shows one plain colour";

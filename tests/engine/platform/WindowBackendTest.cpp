@@ -160,9 +160,11 @@ TEST_F(WindowBackendTest, DrawsTheWorldAndSavesTheFrame) {
     ASSERT_NE(shot, nullptr);
     EXPECT_EQ(shot->width(), 400);
     EXPECT_EQ(shot->height(), 300);
-    EXPECT_EQ(shot->pixels()[0], 0x33);
-    EXPECT_EQ(shot->pixels()[1], 0x66);
-    EXPECT_EQ(shot->pixels()[2], 0x99);
+    uint8_t corner[4];
+    shot->RgbaAt(0, 0, corner);
+    EXPECT_EQ(corner[0], 0x33);
+    EXPECT_EQ(corner[1], 0x66);
+    EXPECT_EQ(corner[2], 0x99);
 }
 
 // Headless: no video subsystem at any point, and a screenshot still comes out of the last frame.
@@ -201,9 +203,11 @@ int HeadlessRunFaults() {
     TexturePtr shot = Texture::FromFile(o.screenshot);
     check(shot && shot->width() == 360 && shot->height() == 640, "no screenshot of the window's size");
     if (shot && shot->width() == 360 && shot->height() == 640) {
-        const auto px = [&](int x, int y) { return &shot->pixels()[(size_t(y) * 360 + size_t(x)) * 4]; };
-        check(px(180, 320)[0] == 255, "no box in the middle");
-        check(px(5, 5)[1] == 255, "no background at the corner");
+        uint8_t middle[4], corner[4];
+        shot->RgbaAt(180, 320, middle);
+        shot->RgbaAt(5, 5, corner);
+        check(middle[0] == 255, "no box in the middle");
+        check(corner[1] == 255, "no background at the corner");
     }
     return faults;
 }

@@ -265,7 +265,8 @@ TEST_F(DrawingTest, ScreenshotRoundTripsThroughPng) {
     EXPECT_EQ(back->height(), 180);
     // Rows are stored top first: the centre row of the picture is row 90 either way; the top-left
     // corner is background.
-    const uint8_t* centre = &back->pixels()[(size_t(90) * 320 + 160) * 4];
+    uint8_t centre[4];
+    back->RgbaAt(160, 90, centre);
     EXPECT_EQ(centre[1], 255);
     EXPECT_EQ(centre[0], 0);
 }

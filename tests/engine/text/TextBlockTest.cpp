@@ -17,7 +17,14 @@ TEST(TextBlockTest, SettingTheSameTextEveryFrameDrawsOnce) {
     EXPECT_EQ(block.RenderCount(), 1);
     ASSERT_NE(block.texture(), nullptr);
     EXPECT_EQ(block.texture()->width(), block.Image().width);
-    EXPECT_EQ(block.texture()->pixels(), block.Image().rgba);
+    std::vector<uint8_t> drawn;
+    for (int y = 0; y < block.texture()->height(); ++y)
+        for (int x = 0; x < block.texture()->width(); ++x) {
+            uint8_t p[4];
+            block.texture()->RgbaAt(x, y, p);
+            drawn.insert(drawn.end(), p, p + 4);
+        }
+    EXPECT_EQ(drawn, block.Image().rgba);
 }
 
 TEST(TextBlockTest, EachChangeThatShowsDrawsAgainIntoTheSameTexture) {

@@ -104,8 +104,7 @@ void ExpectSprite(const rv::SpritePtr& s, const Expected& e, const std::string& 
     EXPECT_NEAR(s->pivot().y, e.pivotY, 1e-3f) << path;
     // A drawing the rasterizer could not read comes out empty: every sprite shows something.
     int opaque = 0;
-    const auto& px = s->texture()->pixels();
-    for (size_t i = 3; i < px.size(); i += 4) opaque += px[i] > 200;
+    for (uint32_t p : s->texture()->Pixels()) opaque += (p >> 24) > 200;
     EXPECT_GT(opaque, 0) << path << " is blank";
 }
 
@@ -140,7 +139,8 @@ Rgb Hex(const std::string& s) {
 Rgb At(const rv::SpritePtr& s, float designX, float designY, float designW, float designH) {
     const auto& t = *s->texture();
     const int x = int(designX / designW * t.width()), y = int(designY / designH * t.height());
-    const uint8_t* p = &t.pixels()[(size_t(y) * t.width() + x) * 4];
+    uint8_t p[4];
+    t.RgbaAt(x, y, p);
     return {p[0], p[1], p[2]};
 }
 

@@ -1,0 +1,136 @@
+// The software renderer draws upright images and fills itself, straight from the textures' pixels;
+// what it puts on the target must be what SDL's own software renderer puts there, byte for byte, or
+// every screenshot of the game would change. Each case is drawn by both, over the same background,
+// into pixels with alpha (screenshots) and without (windows).
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SdlRenderer.h"
+
+namespace rv {
+namespace {
+
+constexpr int kW = 160, kH = 120;
+
+struct Case {
+    const char* what;
+    SDL_Rect s;  // texels, rows from the top
+    SDL_Rect d;  // target pixels, rows from the top
+    int flip;
+    Color tint;
+    bool opaque;  // the texture has no see-through pixel
+    bool fill;    // a plain colour rectangle instead
+};
+
+const Case kCases[] = {
+    {"copied as it is", {0, 0, 37, 23}, {10, 20, 37, 23}, SDL_FLIP_NONE, Color::White(), false, false},
+    {"a part of it", {5, 3, 20, 11}, {10, 20, 20, 11}, SDL_FLIP_NONE, Color::White(), false, false},
+    {"grown", {0, 0, 37, 23}, {7, 9, 90, 61}, SDL_FLIP_NONE, Color::White(), false, false},
+    {"shrunk, a part", {4, 2, 30, 19}, {20, 30, 17, 9}, SDL_FLIP_NONE, Color::White(), false, false},
+    {"grown, tinted, half seen", {0, 0, 37, 23}, {3, 4, 71, 44}, SDL_FLIP_NONE, Color(0.9f, 0.4f, 0.7f, 0.5f), false,
+     false},
+    {"mirrored left to right", {0, 0, 37, 23}, {10, 20, 37, 23}, SDL_FLIP_HORIZONTAL, Color::White(), false, false},
+    {"mirrored, grown, tinted", {2, 1, 30, 20}, {10, 20, 63, 41}, SDL_FLIP_VERTICAL, Color(1, 0.8f, 0.6f, 0.7f), false,
+     false},
+    {"mirrored both ways", {0, 0, 37, 23}, {30, 10, 50, 30}, SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL, Color::White(),
+     false, false},
+    {"opaque, grown, tinted", {0, 0, 37, 23}, {10, 10, 80, 52}, SDL_FLIP_NONE, Color(0.5f, 0.9f, 0.3f), true, false},
+    {"opaque, mirrored, tinted", {0, 0, 37, 23}, {10, 10, 55, 30}, SDL_FLIP_HORIZONTAL, Color(0.5f, 0.9f, 0.3f), true,
+     false},
+    {"opaque, mirrored, a part", {3, 3, 20, 15}, {10, 10, 20, 15}, SDL_FLIP_VERTICAL, Color::White(), true, false},
+    {"grown, off the left edge", {0, 0, 37, 23}, {-25, 40, 70, 44}, SDL_FLIP_NONE, Color::White(), false, false},
+    {"a fill, half seen", {}, {15, 25, 50, 33}, SDL_FLIP_NONE, Color(0.3f, 0.55f, 0.85f, 0.45f), false, true},
+    {"a fill, opaque", {}, {15, 25, 50, 33}, SDL_FLIP_NONE, Color(0.3f, 0.55f, 0.85f, 1.0f), false, true},
+};
+
+// A picture with every kind of pixel: clear, see-through and opaque.
+TexturePtr Picture(bool opaque) {
+    random::Seed(7);
+    std::vector<uint8_t> rgba(37 * 23 * 4);
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        for (int c = 0; c < 3; ++c) rgba[i + c] = uint8_t(random::Range(0, 256));
+        const int kind = random::Range(0, 4);
+        rgba[i + 3] = opaque || kind == 0 ? 255 : kind == 1 ? 0 : uint8_t(random::Range(1, 255));
+    }
+    return Texture::FromPixels(37, 23, rgba.data());
+}
+
+Uint8 Byte(float v) { return Uint8(std::lround(v * 255.0f)); }
+
+// The case drawn by SDL's software renderer, as the game drew it before it drew by itself.
+std::vector<uint8_t> DrawnBySdl(const Case& c, const Texture& t, bool alpha) {
+    const Uint32 format = alpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, format);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    SDL_SetRenderDrawColor(r, 40, 90, 140, 200);
+    SDL_RenderClear(r);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    const SDL_FRect d{float(c.d.x), float(c.d.y), float(c.d.w), float(c.d.h)};
+    const SDL_Color col{Byte(c.tint.r), Byte(c.tint.g), Byte(c.tint.b), Byte(c.tint.a)};
+    if (c.fill) {
+        SDL_SetRenderDrawColor(r, col.r, col.g, col.b, col.a);
+        SDL_RenderFillRectF(r, &d);
+    } else {
+        SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t.width(), t.height());
+        SDL_UpdateTexture(tex, nullptr, t.Pixels().data(), t.width() * 4);
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+        SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+        SDL_SetTextureAlphaMod(tex, col.a);
+        SDL_SetTextureBlendMode(tex, c.opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        if (c.flip == SDL_FLIP_NONE)
+            SDL_RenderCopyF(r, tex, &c.s, &d);
+        else
+            SDL_RenderCopyExF(r, tex, &c.s, &d, 0, nullptr, SDL_RendererFlip(c.flip));
+    }
+    std::vector<uint8_t> px(size_t(kW) * kH * 4);
+    SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), kW * 4);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(s);
+    return px;
+}
+
+// The same case through the game's renderer, in its own terms (pixels and texels, y up).
+std::vector<uint8_t> DrawnByUs(const Case& c, const Texture& t, bool alpha) {
+    auto r = MakeOffscreenRenderer(kW, kH, alpha);
+    r->BeginFrame(Color(40 / 255.0f, 90 / 255.0f, 140 / 255.0f, 200 / 255.0f));
+    const float x0 = float(c.d.x), x1 = float(c.d.x + c.d.w);
+    const float y0 = float(kH - (c.d.y + c.d.h)), y1 = float(kH - c.d.y);
+    if (c.fill) {
+        r->FillRect({x0, y0, x1 - x0, y1 - y0}, c.tint);
+    } else {
+        const float lx = c.flip & SDL_FLIP_HORIZONTAL ? x1 : x0, rx = c.flip & SDL_FLIP_HORIZONTAL ? x0 : x1;
+        const float by = c.flip & SDL_FLIP_VERTICAL ? y1 : y0, ty = c.flip & SDL_FLIP_VERTICAL ? y0 : y1;
+        const Vec2 corners[4] = {{lx, by}, {rx, by}, {rx, ty}, {lx, ty}};
+        const Rect src{float(c.s.x), float(t.height() - (c.s.y + c.s.h)), float(c.s.w), float(c.s.h)};
+        r->DrawQuad(&t, src, corners, c.tint);
+    }
+    r->EndFrame();
+    std::vector<uint8_t> px;
+    EXPECT_TRUE(r->ReadPixels(px));
+    return px;
+}
+
+TEST(SoftwareCopyTest, UprightImagesAndFillsLandAsSdlsOwnSoftwareRendererPutsThem) {
+    log::SetEchoToStderr(false);
+    const TexturePtr seeThrough = Picture(false), opaque = Picture(true);
+    for (bool alpha : {true, false})
+        for (const Case& c : kCases) {
+            const Texture& t = c.opaque ? *opaque : *seeThrough;
+            const std::vector<uint8_t> want = DrawnBySdl(c, t, alpha), got = DrawnByUs(c, t, alpha);
+            ASSERT_EQ(want.size(), got.size());
+            size_t differ = 0, first = 0;
+            for (size_t i = 0; i < want.size(); ++i)
+                if (want[i] != got[i] && differ++ == 0) first = i / 4;
+            EXPECT_EQ(differ, 0u) << c.what << (alpha ? " (with alpha)" : " (window pixels)") << ": first at x "
+                                  << first % kW << ", row " << first / kW;
+        }
+}
+
+}  // namespace
+}  // namespace rv
