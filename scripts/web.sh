@@ -12,8 +12,8 @@
 #        build-web/deps/prefix
 # check  links a small program against all of them and runs it under Node
 # fonts  cuts the desktop's fonts down to the game's letters into build-web/fonts, for the page
-# game   makes the asset folder with a desktop build (build-web/host: the asset tools run on this
-#        machine), builds the page with the web preset into build-web/page and prints its sizes
+# game   makes the asset folder and icons with a desktop build (build-web/host: the asset tools run on
+#        this machine), builds the page with the web preset into build-web/page and prints its sizes
 # test   plays the built page in Debian's chromium, headless, as a phone (scripts/web/browser_test.mjs,
 #        its DevTools client installed from npm into build-web/node); screenshots in
 #        $ROVANTA_WEB_SHOTS (default build-web/shots)
@@ -228,12 +228,13 @@ fonts() {
   python3 "$root/scripts/web/pack_fonts.py" "$web/fonts"
 }
 
-# The game's asset folder, made by a desktop build of only what makes it (its tools run here).
+# The game's asset folder and icons, made by a desktop build of only what makes them (its tools run
+# here).
 host_assets() {
   local host="$web/host"
   log "making the asset folder in $host/assets"
   cmake -S "$root" -B "$host" -DCMAKE_BUILD_TYPE=Release -DROVANTA_BUILD_TESTS=OFF -DROVANTA_BUILD_BENCH=OFF \
-    >"$web/host.log" 2>&1 && cmake --build "$host" -j "$jobs" --target assets >>"$web/host.log" 2>&1 ||
+    >"$web/host.log" 2>&1 && cmake --build "$host" -j "$jobs" --target assets desktop_files >>"$web/host.log" 2>&1 ||
     { log "the asset folder was not made, see $web/host.log"; tail -n 20 "$web/host.log" >&2; return 1; }
 }
 
@@ -256,7 +257,8 @@ game() {
   fi
   log "building the page"
   cmake --preset web -B "$web" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
-    -DROVANTA_WEB_ASSETS="$web/host/assets" -DROVANTA_WEB_FONTS="$web/fonts" >"$web/game.log" 2>&1 &&
+    -DROVANTA_WEB_ASSETS="$web/host/assets" -DROVANTA_WEB_ICONS="$web/host/packaging/icons/hicolor" \
+    -DROVANTA_WEB_FONTS="$web/fonts" >"$web/game.log" 2>&1 &&
     cmake --build "$web" -j "$jobs" --target rovanta >>"$web/game.log" 2>&1 ||
     { log "the page was not built, see $web/game.log"; tail -n 30 "$web/game.log" >&2; return 1; }
   log "the page is in $web/page:"

@@ -1,8 +1,14 @@
-# The browser page: build-web/page holds index.html, its icon, rovanta.js, rovanta.wasm and rovanta.data (the
+# The browser page: build-web/page holds index.html, its icons and manifest (a phone can keep the
+# page on its home screen and open it full screen), rovanta.js, rovanta.wasm and rovanta.data (the
 # asset folder under /assets and the fonts under /fonts of the page's file system).
 set(_page ${PROJECT_BINARY_DIR}/page)
 if(NOT IS_DIRECTORY "${ROVANTA_WEB_ASSETS}/Localization")
   message(FATAL_ERROR "ROVANTA_WEB_ASSETS (\"${ROVANTA_WEB_ASSETS}\") is not an asset folder made by a desktop build: "
+                      "build the page with `bash scripts/web.sh game`")
+endif()
+set(_icon "${ROVANTA_WEB_ICONS}/512x512/apps/io.github.rovanta.rovanta.png")
+if(NOT EXISTS "${_icon}")
+  message(FATAL_ERROR "ROVANTA_WEB_ICONS (\"${ROVANTA_WEB_ICONS}\") holds no icons made by a desktop build: "
                       "build the page with `bash scripts/web.sh game`")
 endif()
 file(GLOB _fonts "${ROVANTA_WEB_FONTS}/*.ttf" "${ROVANTA_WEB_FONTS}/*.otf")
@@ -36,10 +42,17 @@ target_link_options(rovanta PRIVATE
   -sEXPORTED_RUNTIME_METHODS=FS,ENV,ccall,UTF8ToString)
 
 # The page's own files, copied whenever they change.
-add_custom_command(OUTPUT ${_page}/index.html ${_page}/icon.png
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${_page}/index.html
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${ROVANTA_WEB_ASSETS}/Icons/appIcon.png ${_page}/icon.png
-  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${ROVANTA_WEB_ASSETS}/Icons/appIcon.png
-  COMMENT "Copying the page" VERBATIM)
-add_custom_target(web_page DEPENDS ${_page}/index.html ${_page}/icon.png)
+set(_page_files)
+foreach(pair "web/index.html|index.html" "web/manifest.json|manifest.json"
+             "${ROVANTA_WEB_ASSETS}/Icons/appIcon.png|icon.png"
+             "${ROVANTA_WEB_ICONS}/256x256/apps/io.github.rovanta.rovanta.png|icon-256.png" "${_icon}|icon-512.png")
+  string(REPLACE "|" ";" pair "${pair}")
+  list(GET pair 0 from)
+  list(GET pair 1 to)
+  cmake_path(ABSOLUTE_PATH from BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+  add_custom_command(OUTPUT ${_page}/${to} COMMAND ${CMAKE_COMMAND} -E copy_if_different ${from} ${_page}/${to}
+    DEPENDS ${from} COMMENT "Copying the page's ${to}" VERBATIM)
+  list(APPEND _page_files ${_page}/${to})
+endforeach()
+add_custom_target(web_page DEPENDS ${_page_files})
 add_dependencies(rovanta web_page)
