@@ -1,6 +1,7 @@
 // Every obstacle group can be got through at every speed of the speed-up table, whatever groups come
 // before it, with the shortest free ground between them: the built-in player, playing without
-// slips, drives each pair of groups in a row and long random courses, through the input layer.
+// slips, drives each pair of groups in a row (with the keys and with phone swipes) and long random
+// courses, through the input layer.
 #include <random>
 #include <string>
 #include <vector>
@@ -63,6 +64,15 @@ TEST_P(Fairness, EveryGroupAfterEveryGroupWithTheShortestGap) {
             const std::string fault = DriveThrough(row, {first, second});
             EXPECT_EQ(fault, "") << "at speed " << row.hopperSpeed;
         }
+}
+
+TEST_P(Fairness, EveryGroupAfterEveryGroupWithSwipesOnThePhone) {
+    // A swipe reaches the hopper two frames after the finger goes down, and takes three.
+    rv::Input::SetPlatform(rv::RuntimePlatform::Android);
+    const SpeedUpData& row = DriveGameController::kSpeedUpTable[size_t(GetParam())];
+    for (int first = 0; first < kKinds; ++first)
+        for (int second = 0; second < kKinds; ++second)
+            EXPECT_EQ(DriveThrough(row, {first, second}), "") << "at speed " << row.hopperSpeed;
 }
 
 TEST_P(Fairness, LongCoursesOfRandomGroupsWithTheShortestGaps) {
