@@ -14,6 +14,7 @@
 #include "engine/store/PrefsStore.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
@@ -322,6 +323,18 @@ void GiftSceneController::AnimateCoinsFlying(int coinsNeedToAdd) {
 }
 
 void GiftSceneController::OnTakeItButtonTapped() { Utilities::LoadPreviousScene(); }
+
+bool GiftSceneController::OnBackKey() {
+    if (!alreadySpinned) {
+        Utilities::LoadPreviousScene();
+        return true;
+    }
+    const GameObject* panel = starPanel.Get();
+    const rv::CanvasGroup* group = panel ? panel->GetComponent<rv::CanvasGroup>() : nullptr;
+    if (!isFinished || !group || !group->interactable) return false;
+    if (rv::Button* take = takeButton.Get()) take->onClick.Invoke();
+    return true;
+}
 
 void GiftSceneController::RemapReferences(const rv::CloneMap& map) {
     wheelButton = map.Remap(wheelButton);

@@ -114,6 +114,10 @@ public:
     void OnWheelTapped();
     /// The take-it button: back to the remembered scene.
     void OnTakeItButtonTapped();
+    /// Esc, or the phone's back button: before the spin the player leaves, the gift still due; while
+    /// the wheel turns nothing happens; once the prize panel is up it takes the prize. True when it
+    /// acted. (A won fact's own panel answers the key first.)
+    bool OnBackKey();
     /// The prize of the section under the pointer.
     int GetWinningCoinsCount() const;
     /// With two or more locked skins one of them, else any skin but the catalogue's first.

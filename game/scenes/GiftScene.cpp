@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/input/BackKey.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PressScale.h"
@@ -220,6 +221,8 @@ void GiftScene::Build(World& w) {
     kit::AddProcessObjects(w);
     GameObject& ctlGO = w.CreateObject("GiftSceneController");
     auto& ctl = ctlGO.AddComponent<GiftSceneController>();
+    Handle<GiftSceneController> wheel = &ctl;
+    ctlGO.AddComponent<BackKeyHandler>().onBack = [wheel] { return wheel && wheel->OnBackKey(); };
 
     GameObject& canvas = UiFactory::Canvas(w, "GiftCanvas", 0, 0.5f);
     auto& layout = canvas.AddComponent<GiftSceneLayout>();

@@ -1,9 +1,11 @@
 #include "game/shop/DidYouKnowMessageController.h"
 
+#include "engine/input/BackKey.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
+#include "game/core/Constants.h"
 #include "game/core/TextKeys.h"
 #include "game/core/Utilities.h"
 #include "game/shop/OkButtonScript.h"
@@ -74,6 +76,16 @@ DidYouKnowMessageController& DidYouKnowMessageController::AddToCanvas(rv::GameOb
     ok.onRelease.AddListener([p] {
         if (p) p->OnPointerUp();
     });
+    // The back key answers the fact while it is up, as its button does: over the shop it closes the
+    // fact and leaves the shop open; in the gift scene it leads back.
+    auto& backKey = panel.AddComponent<rv::BackKeyHandler>();
+    backKey.layer = Constants::kBackKeyLayerMessage;
+    rv::Handle<rv::CanvasGroup> group = panel.GetComponent<rv::CanvasGroup>();
+    backKey.onBack = [group, h] {
+        if (!group || !h || !h->isShowing || !group->interactable) return false;
+        h->OnGotItClick();
+        return true;
+    };
     return self;
 }
 

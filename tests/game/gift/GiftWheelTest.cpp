@@ -324,6 +324,35 @@ TEST_F(GiftWheel, FromTheMenuTheGiftButtonFadesToTheWheelAndTakingThePrizeShowsS
     EXPECT_FALSE(world->FindComponent<MainSceneController>()->isGiftUnlocked);
 }
 
+TEST_F(GiftWheel, EscLeavesAnUnspunWheelWaitsOutASpinAndThenTakesThePrize) {
+    auto pressBack = [this] {
+        Feed([] { Input::KeyDown(Key::Escape); });
+        Feed([] { Input::KeyUp(Key::Escape); });
+    };
+    OpenWheel();
+    pressBack();
+    Frames(2);
+    EXPECT_EQ(world->ActiveSceneName(), Constants::MainScene);
+    EXPECT_EQ(Utilities::GetGiftCountdownString(), "00:00:00");  // the gift is still due
+
+    // Coins (the prize panel), a skin (the prize panel) and a fact (its own panel).
+    for (int section : {5, 0, 4}) {
+        Utilities::UpdatePreviousSceneName(Constants::MainScene);
+        OpenWheel();
+        SeedForSection(section);
+        TapOn(kWheel);
+        Seconds(1);
+        pressBack();  // the wheel still turns: the key does nothing
+        Frames(2);
+        ASSERT_EQ(world->ActiveSceneName(), Constants::GiftScene) << section;
+        for (int i = 0; i < 60 * 8 && !Wheel().isFinished; ++i) Frames(1);
+        Seconds(1);
+        pressBack();
+        Frames(2);
+        EXPECT_EQ(world->ActiveSceneName(), Constants::MainScene) << section;
+    }
+}
+
 TEST_F(GiftWheel, OpenedWithNoSceneRememberedTheWayBackIsTheMenu) {
     Utilities::UpdatePreviousSceneName("");
     OpenWheel();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Screen.h"
+#include "engine/input/BackKey.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiFactory.h"
 #include "game/core/Constants.h"
@@ -17,10 +18,19 @@ namespace {
 
 using namespace rv;
 
+// Back-key presses that reached the screen under the message (the shop, in the game).
+int screenBackKeys = 0;
+
 void BuildScreen(World& w) {
     MusicBox::AddToScene(w);
     GameObject& canvas = UiFactory::Canvas(w, "Screen", 10);
     canvas.AddComponent<CanvasGroup>();
+    auto& below = canvas.AddComponent<BackKeyHandler>();
+    below.layer = Constants::kBackKeyLayerShop;
+    below.onBack = [] {
+        ++screenBackKeys;
+        return true;
+    };
     DidYouKnowMessageController::AddToCanvas(canvas);
 }
 
@@ -32,6 +42,11 @@ protected:
         world->RegisterScene(Constants::MainScene, &BuildScreen);
         world->LoadSceneNow("ScreenA");
         Frames(2);
+        screenBackKeys = 0;
+    }
+    void PressBack() {
+        Feed([] { Input::KeyDown(Key::Escape); });
+        Feed([] { Input::KeyUp(Key::Escape); });
     }
     DidYouKnowMessageController& Message() {
         return *Object("Screen/DidYouKnowMessagePanel").GetComponent<DidYouKnowMessageController>();
@@ -67,6 +82,26 @@ TEST_F(DidYouKnowMessage, InTheGiftSceneItsButtonLeavesForTheRememberedScene) {
     Message().ShowWithMessage("Ice floats.");
     Seconds(0.3f);
     TapOn(kButton);
+    Frames(1);
+    EXPECT_EQ(world->ActiveSceneName(), Constants::MainScene);
+}
+
+TEST_F(DidYouKnowMessage, EscClosesTheFactAloneOrLeavesAsItsButtonWouldAndIsNotTakenWhileItIsDown) {
+    PressBack();  // nothing up: the screen under it answers
+    EXPECT_EQ(screenBackKeys, 1);
+    Message().ShowWithMessage("Ice floats.");
+    Seconds(0.3f);
+    PressBack();
+    EXPECT_FALSE(Message().isShowing);
+    EXPECT_EQ(screenBackKeys, 1);  // the shop under the fact stays open
+    Seconds(0.3f);
+    EXPECT_FLOAT_EQ(AlphaOf(kPanel), 0);
+
+    Utilities::UpdatePreviousSceneName(Constants::MainScene);
+    Message().goPreviouseSceneOnTap = true;
+    Message().ShowWithMessage("Ice floats.");
+    Seconds(0.3f);
+    PressBack();
     Frames(1);
     EXPECT_EQ(world->ActiveSceneName(), Constants::MainScene);
 }
