@@ -147,9 +147,7 @@ void Mirror(SDL_Surface* s, int flip) {
 class SoftwareRenderer final : public Renderer {
 public:
     // Into the window's own surface, or into `owned` (offscreen).
-    SoftwareRenderer(SDL_Window* window, SDL_Surface* owned) : window_(window), owned_(owned) {
-        AddLiveRenderer(this);
-    }
+    SoftwareRenderer(SDL_Window* window, SDL_Surface* owned) : window_(window), owned_(owned) { AddLiveRenderer(this); }
     ~SoftwareRenderer() override {
         RemoveLiveRenderer(this);
         copies_.Clear();
@@ -253,9 +251,10 @@ public:
         DrawKey& k = Gather(cmd, kQuadCall);
         if (upright) {
             // What lands on the target: a quad that moves by less than a pixel lands the same.
-            const float v[13] = {float(up.s.x),  float(up.s.y),  float(up.s.w),  float(up.s.h), float(up.d.x),
-                                 float(up.d.y),  float(up.d.w),  float(up.d.h),  float(up.flip), float(up.color.r),
-                                 float(up.color.g), float(up.color.b), float(up.color.a)};
+            const float v[13] = {float(up.s.x),    float(up.s.y),     float(up.s.w),     float(up.s.h),
+                                 float(up.d.x),    float(up.d.y),     float(up.d.w),     float(up.d.h),
+                                 float(up.flip),   float(up.color.r), float(up.color.g), float(up.color.b),
+                                 float(up.color.a)};
             std::copy(std::begin(v), std::end(v), k.values);
             k.values[13] = texture ? 1.0f : 0.0f;
             commands_.back().record.bounds = Intersect(BoxOf(up.d), k.clip);
@@ -319,7 +318,8 @@ public:
             return;
         }
         DrawKey& k = Gather(cmd, kFillCall);
-        const float v[8] = {float(r.x), float(r.y), float(r.w), float(r.h), float(c.r), float(c.g), float(c.b), float(c.a)};
+        const float v[8] = {float(r.x), float(r.y), float(r.w), float(r.h),
+                            float(c.r), float(c.g), float(c.b), float(c.a)};
         std::copy(std::begin(v), std::end(v), k.values);
         commands_.back().record.bounds = Intersect(BoxOf(r), k.clip);
     }
@@ -349,7 +349,8 @@ private:
     SDL_Surface* Target() const {
         if (owned_) return owned_;
         SDL_Surface* w = window_ ? SDL_GetWindowSurface(window_) : nullptr;
-        if (!w || w->format->format == SDL_PIXELFORMAT_ARGB8888 || w->format->format == SDL_PIXELFORMAT_RGB888) return w;
+        if (!w || w->format->format == SDL_PIXELFORMAT_ARGB8888 || w->format->format == SDL_PIXELFORMAT_RGB888)
+            return w;
         if (!shadow_ || shadow_->w != w->w || shadow_->h != w->h) {
             if (shadow_) SDL_FreeSurface(shadow_);
             shadow_ = SDL_CreateRGBSurfaceWithFormat(0, w->w, w->h, 32, SDL_PIXELFORMAT_ARGB8888);

@@ -33,15 +33,35 @@ const Case kCases[] = {
     {"a part of it", {5, 3, 20, 11}, {10, 20, 20, 11}, SDL_FLIP_NONE, Color::White(), false, false},
     {"grown", {0, 0, 37, 23}, {7, 9, 90, 61}, SDL_FLIP_NONE, Color::White(), false, false},
     {"shrunk, a part", {4, 2, 30, 19}, {20, 30, 17, 9}, SDL_FLIP_NONE, Color::White(), false, false},
-    {"grown, tinted, half seen", {0, 0, 37, 23}, {3, 4, 71, 44}, SDL_FLIP_NONE, Color(0.9f, 0.4f, 0.7f, 0.5f), false,
+    {"grown, tinted, half seen",
+     {0, 0, 37, 23},
+     {3, 4, 71, 44},
+     SDL_FLIP_NONE,
+     Color(0.9f, 0.4f, 0.7f, 0.5f),
+     false,
      false},
     {"mirrored left to right", {0, 0, 37, 23}, {10, 20, 37, 23}, SDL_FLIP_HORIZONTAL, Color::White(), false, false},
-    {"mirrored, grown, tinted", {2, 1, 30, 20}, {10, 20, 63, 41}, SDL_FLIP_VERTICAL, Color(1, 0.8f, 0.6f, 0.7f), false,
+    {"mirrored, grown, tinted",
+     {2, 1, 30, 20},
+     {10, 20, 63, 41},
+     SDL_FLIP_VERTICAL,
+     Color(1, 0.8f, 0.6f, 0.7f),
+     false,
      false},
-    {"mirrored both ways", {0, 0, 37, 23}, {30, 10, 50, 30}, SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL, Color::White(),
-     false, false},
+    {"mirrored both ways",
+     {0, 0, 37, 23},
+     {30, 10, 50, 30},
+     SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL,
+     Color::White(),
+     false,
+     false},
     {"opaque, grown, tinted", {0, 0, 37, 23}, {10, 10, 80, 52}, SDL_FLIP_NONE, Color(0.5f, 0.9f, 0.3f), true, false},
-    {"opaque, mirrored, tinted", {0, 0, 37, 23}, {10, 10, 55, 30}, SDL_FLIP_HORIZONTAL, Color(0.5f, 0.9f, 0.3f), true,
+    {"opaque, mirrored, tinted",
+     {0, 0, 37, 23},
+     {10, 10, 55, 30},
+     SDL_FLIP_HORIZONTAL,
+     Color(0.5f, 0.9f, 0.3f),
+     true,
      false},
     {"opaque, mirrored, a part", {3, 3, 20, 15}, {10, 10, 20, 15}, SDL_FLIP_VERTICAL, Color::White(), true, false},
     {"grown, off the left edge", {0, 0, 37, 23}, {-25, 40, 70, 44}, SDL_FLIP_NONE, Color::White(), false, false},
@@ -77,7 +97,8 @@ std::vector<uint8_t> DrawnBySdl(const Case& c, const Texture& t, bool alpha) {
         SDL_SetRenderDrawColor(r, col.r, col.g, col.b, col.a);
         SDL_RenderFillRectF(r, &d);
     } else {
-        SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t.width(), t.height());
+        SDL_Texture* tex = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t.width(),
+                                             t.height());
         SDL_UpdateTexture(tex, nullptr, t.Pixels().data(), t.width() * 4);
         SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
         SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
