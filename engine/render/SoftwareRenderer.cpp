@@ -23,7 +23,7 @@ Uint8 ToByte(float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255
 SDL_Color ToSdl(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
 
 // The most memory that resized copies may hold: a screenful, and never less than this.
-constexpr size_t kMinCopyBytes = size_t(4) << 20;
+constexpr size_t kMinCopyBytes = size_t(2) << 20;
 // A copy not drawn for this many frames is let go even within the budget.
 constexpr uint32_t kCopyIdleFrames = 600;
 // Resized copies larger than this on a side are not made (SDL's stretch takes 16-bit sizes).
@@ -53,6 +53,28 @@ public:
         }
     };
     ~CopyCache() { Clear(); }
+
+    // Copies asked for lately and not kept: one asked for again within a few frames is worth keeping.
+    class Recent {
+    public:
+        // True when `key` was asked for in the last few frames; notes it as asked for now.
+        bool Seen(const Key& key, uint32_t frame) {
+            bool seen = false;
+            for (auto it = keys_.begin(); it != keys_.end();)
+                if (frame - it->second > kRecentFrames) {
+                    it = keys_.erase(it);
+                } else {
+                    seen |= it->first == key;
+                    ++it;
+                }
+            if (!seen) keys_.emplace_back(key, frame);
+            return seen;
+        }
+
+    private:
+        static constexpr uint32_t kRecentFrames = 3;
+        std::vector<std::pair<Key, uint32_t>> keys_;
+    };
 
     SDL_Surface* Find(const Key& key, uint32_t frame) {
         for (Entry& e : entries_)
@@ -227,11 +249,16 @@ public:
 
     bool SavePng(const std::string& path) override { return SavePngOf(*this, path); }
 
-    void DrawQuad(const Texture* texture, Rect src, const Vec2 c[4], Color tint) override {
+    void DrawQuad(const Texture* texture, Rect src, const Vec2* c, Color tint) override {
         if (tint.a <= 0) return;
         if (texture && (src.w <= 0 || src.h <= 0)) src = {0, 0, float(texture->width()), float(texture->height())};
         Upright up;
         const bool upright = PlanUpright(texture, src, c, tint, up);
+        Vec2 turned[4];
+        if (!upright && texture) {
+            SnapTurn(c, turned);
+            c = turned;
+        }
         // Nothing to draw: no whole pixel covered, or a tint too faint to show in 8 bits.
         if (upright && (up.d.w <= 0 || up.d.h <= 0 || up.color.a == 0)) return;
         ++drawCount_;
@@ -395,6 +422,34 @@ private:
                 int(std::ceil(H - y0)) + 1};
     }
 
+    // A turned image's angle in steps that move its farthest corner by a pixel, about its centre:
+    // upright images land on whole pixels, and a turned one turns by whole pixels at its edge, so a
+    // slowly rocking button is the same picture for several frames (drawn once, not again) and
+    // comes out at most half a pixel from where it was asked to be.
+    // The pose is rebuilt from its parts, each rounded (the centre and the sides to 1/256 of a
+    // pixel, below anything visible), so two frames that ask for nearly the same pose get exactly
+    // the same corners.
+    static void SnapTurn(const Vec2 c[4], Vec2 out[4]) {
+        const Vec2 e1 = c[1] - c[0], e2 = c[3] - c[0];
+        const float reach = std::max((e1 + e2).Length(), (e1 - e2).Length()) * 0.5f;
+        for (int i = 0; i < 4; ++i) out[i] = c[i];
+        if (reach < 1) return;
+        auto fine = [](float v) { return std::round(v * 256.0f) / 256.0f; };
+        const Vec2 mid{fine((c[0].x + c[2].x) * 0.5f), fine((c[0].y + c[2].y) * 0.5f)};
+        const float angle = std::atan2(e1.y, e1.x), step = 1.0f / fine(reach);
+        // The sides in the quad's own frame: the first along x, the second wherever a skew puts it.
+        const float ca = std::cos(angle), sa = std::sin(angle);
+        const Vec2 a{fine(e1.Length()), 0}, b{fine(e2.x * ca + e2.y * sa), fine(e2.y * ca - e2.x * sa)};
+        const float snapped = std::round(angle / step) * step;
+        const float cs = std::cos(snapped), sn = std::sin(snapped);
+        auto place = [&](Vec2 v) { return Vec2{mid.x + v.x * cs - v.y * sn, mid.y + v.x * sn + v.y * cs}; };
+        const Vec2 h1 = a * 0.5f, h2 = b * 0.5f;
+        out[0] = place(Vec2{0, 0} - h1 - h2);
+        out[1] = place(h1 - h2);
+        out[2] = place(h1 + h2);
+        out[3] = place(h2 - h1);
+    }
+
     // Whether the quad is upright and, if so, where it lands: whole pixels from rounded edges, so
     // sprites laid side by side leave no gap.
     bool PlanUpright(const Texture* texture, Rect src, const Vec2 c[4], Color tint, Upright& up) const {
@@ -483,7 +538,8 @@ private:
         }
         // Resized or mirrored: through a copy at the drawn size, made once.
         const bool bake = up.flip != SDL_FLIP_NONE && up.opaque && (up.color.r & up.color.g & up.color.b) != 255;
-        SDL_Surface* copy = CopyOf(t, view, up, bake);
+        bool temporary = false;
+        SDL_Surface* copy = CopyOf(t, view, up, bake, temporary);
         if (!copy) return false;
         if (up.flip != SDL_FLIP_NONE && up.opaque) {
             // SDL copies a mirrored opaque image as it is (its colour baked in).
@@ -494,12 +550,15 @@ private:
             Tint(copy, up);
         }
         SDL_BlitSurface(copy, nullptr, target, &d);
+        if (temporary) SDL_FreeSurface(copy);
         return true;
     }
 
     // The texels `up.s` of `t` at `up.d`'s size, mirrored as `up.flip` says (and with the tint's
-    // colour in it when `bake`), from the cache or made now. Null when it cannot be made.
-    SDL_Surface* CopyOf(const Texture& t, SDL_Surface* view, const Upright& up, bool bake) {
+    // colour in it when `bake`), from the cache or made now. Null when it cannot be made. A size
+    // seen for the first time (a button pulsing through sizes) is made for this draw only
+    // (`temporary`: the caller frees it); drawn at it again in the next frames, it is kept.
+    SDL_Surface* CopyOf(const Texture& t, SDL_Surface* view, const Upright& up, bool bake, bool& temporary) {
         CopyCache::Key key;
         key.content = t.contentId();
         key.s = up.s;
@@ -509,6 +568,7 @@ private:
         if (bake) key.modulate = uint32_t(up.color.r) << 24 | uint32_t(up.color.g) << 16 | uint32_t(up.color.b) << 8;
         if (SDL_Surface* found = copies_.Find(key, frame_)) return found;
         if (key.w > kMaxCopySide || key.h > kMaxCopySide) return nullptr;
+        temporary = !seen_.Seen(key, frame_);
         SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, key.w, key.h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!copy) return nullptr;
         SDL_SetSurfaceColorMod(view, 255, 255, 255);
@@ -540,6 +600,7 @@ private:
             return nullptr;
         }
         if (up.flip != SDL_FLIP_NONE) Mirror(copy, up.flip);
+        if (temporary) return copy;
         const size_t screen = size_t(std::max(0, lastWidth_)) * size_t(std::max(0, lastHeight_)) * 4;
         copies_.Add(key, copy, frame_, std::max(kMinCopyBytes, screen));
         return copy;
@@ -588,6 +649,7 @@ private:
     bool pendingWhole_ = false;
     std::vector<SoftVertex> soft_;
     CopyCache copies_;
+    CopyCache::Recent seen_;
 };
 
 void SoftwareRenderer::EndFrame() {

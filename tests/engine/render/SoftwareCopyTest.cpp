@@ -155,3 +155,33 @@ TEST(SoftwareCopyTest, UprightImagesAndFillsLandAsSdlsOwnSoftwareRendererPutsThe
 
 }  // namespace
 }  // namespace rv
+
+namespace rv {
+namespace {
+
+// A 100 × 60 image turned by `degrees` about (80, 60), drawn as one frame; the share of the target drawn.
+long DrawTurned(Renderer& r, const Texture& t, float degrees) {
+    r.BeginFrame(Color(0.1f, 0.2f, 0.3f));
+    r.DrawTexture(&t, {}, {80, 60}, {100, 60}, {0.5f, 0.5f}, degrees);
+    r.EndFrame();
+    return r.PixelsDrawn();
+}
+
+TEST(SoftwareCopyTest, ATurnedImageTurnsByWholePixelsAtItsEdge) {
+    log::SetEchoToStderr(false);
+    const TexturePtr t = Picture(false);
+    auto r = MakeOffscreenRenderer(kW, kH);
+    DrawTurned(*r, *t, 3.0f);
+    // Its far corners lie 58 px from its centre: a turn of a hundredth of a degree moves them by a
+    // hundredth of a pixel, the same picture, so nothing is drawn again.
+    EXPECT_EQ(DrawTurned(*r, *t, 3.01f), 0);
+    std::vector<uint8_t> a, b;
+    ASSERT_TRUE(r->ReadPixels(a));
+    // Two degrees move them by two pixels: drawn again, where it turned.
+    EXPECT_GT(DrawTurned(*r, *t, 5.0f), 0);
+    ASSERT_TRUE(r->ReadPixels(b));
+    EXPECT_NE(a, b);
+}
+
+}  // namespace
+}  // namespace rv
