@@ -22,6 +22,7 @@
 #include "game/ingame/RetryCanvasController.h"
 #include "game/play/BackgroundController.h"
 #include "game/play/RandomMovementScript.h"
+#include "game/play/ViewAnchor.h"
 #include "game/play/WaterReflectionScript.h"
 #include "game/scenes/PickupTemplates.h"
 #include "game/scenes/RetryCanvasBuilder.h"
@@ -197,6 +198,12 @@ FerryController& BuildFerry(World& w, GameObject& splash) {
 
 // --- Sky and far sea ------------------------------------------------------------------------------
 
+// The sun: 2.2 units across with its glow, its centre at these shares of the view's width and height,
+// and on a narrow phone far enough in from the right edge to show its glow whole.
+constexpr Vec2 kSunSize{2.2f, 2.2f};
+constexpr Vec2 kSunShare{0.802f, 0.88f};
+constexpr float kSunEdgeGap = 1.2f;
+
 // A drawing the backdrop fitting stretches: one unit square, whatever its own proportions.
 SpritePtr UnitSquare(const char* name, Vec2 pivot, uint32_t placeholder) {
     SpritePtr s = kArt.Sized(name, {1, 1}, pivot, placeholder);
@@ -227,6 +234,12 @@ void BuildSky(World& w) {
     GameObject& sky = w.CreateObject("Sky");
     Draw(sky, UnitSquare("backdrop", kTopCentre, 0x5EC8F2FF), SortingLayer::Background, 0);
     sky.AddComponent<BackgroundController>();
+    // The sun, high on the right: its own drawing, placed by shares of the view, so it stays round
+    // where the sky is stretched (a portrait phone, a wide window) and moves with a resize. At the
+    // reference view it stands where the sky's light on the water is drawn below it.
+    GameObject& sun = w.CreateObject("Sun");
+    Draw(sun, kArt.Sized("sun", kSunSize, kCentre, 0xFFD23FFF), SortingLayer::Background, 1);
+    sun.AddComponent<ViewAnchor>(kSunShare, kSunEdgeGap);
 
     // The far shore drifts past as the ferry sails on; ships cross both ways.
     Horizon(w, "island", {6.0f, 1.5f}, 30, 0.25f, 0.35f, 8, false);

@@ -1,5 +1,6 @@
 // The ferry course: bubbles released by the score's table, the size table, the wave strip, the
 // new-best label, the coin and perk clocks, and what the tutorial holds back.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/SpriteRenderer.h"
@@ -213,6 +214,25 @@ TEST_F(FerryCourse, CoinBlocksFallFromAboveTheTopEdgeTenRowsHighIntoTheSea) {
     // Missed, they fall through the sea and are removed below the screen.
     Seconds(3);
     EXPECT_EQ(Utilities::coins.Count(), 0);
+}
+
+// The sky is stretched over any view; the sun on it must stay round, high on the right and inside
+// the view, at the start and after a resize (a turned phone, a wide window).
+TEST_F(FerryCourse, TheSunStaysRoundAndInTheSkyOnEveryScreenAndAfterAResize) {
+    for (auto [w, h] : {std::pair{1280, 720}, {720, 1280}, {540, 1170}, {2560, 720}, {800, 600}}) {
+        rv::Screen::SetSize(w, h);
+        Frames(1);
+        const rv::Vec2 view = Utilities::GetScreenSize();
+        const rv::Rect sun = world->Find("Sun")->GetComponent<rv::SpriteRenderer>()->GetBounds();
+        const rv::Rect sky = world->Find("Sky")->GetComponent<rv::SpriteRenderer>()->GetBounds();
+        EXPECT_NEAR(sun.w, sun.h, 1e-3f) << w << "x" << h;
+        EXPECT_NEAR(sun.x + sun.w / 2, std::min(view.x * 0.802f, view.x - 1.2f), 1e-3f) << w << "x" << h;
+        EXPECT_GE(sun.x, 0) << w << "x" << h;
+        EXPECT_LE(sun.x + sun.w, view.x) << w << "x" << h;
+        EXPECT_LE(sun.y + sun.h, view.y + 1e-3f) << w << "x" << h;
+        EXPECT_GE(sun.y, sky.y) << w << "x" << h;  // in the sky, above the far sea's foot
+        EXPECT_NEAR(sky.w, view.x, 1e-3f) << w << "x" << h;
+    }
 }
 
 class FerryTutorialRun : public FerrySceneTest {};
