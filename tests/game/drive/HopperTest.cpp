@@ -266,8 +266,7 @@ TEST_F(Hopper, AFallAtAPoolsEdgeSinksOverTheWaterAndAPotholeOnlyTakesTheWheels) 
 
     // A pothole is too small to sink into: the wheels drop in and the vehicle tips, in front of the
     // road and where it was.
-    rv::GameObject& hole = Place(driver().potHole1GO, {HopperXY().x + 0.6f, ground});
-    (void)hole;
+    Place(driver().potHole1GO, {HopperXY().x + 0.6f, ground});
     Frames(2);
     ASSERT_EQ(Utilities::currentGameState, GameStateGameOver);
     EXPECT_EQ(hopper().hopperAnimator->CurrentState(), "HopperSinkHole");
