@@ -156,6 +156,10 @@ void RetryCanvasController::ShowPausePanel() {
     ActivatePanel(pausePanel.Get(), true);
     ActivatePanel(HUDPanel.Get(), false);
     ActivatePanel(newBestPanel.Get(), false);
+    if (IsActivePanel(tutorialPanel.Get())) {
+        tutorialUnderPause_ = true;
+        ActivatePanel(tutorialPanel.Get(), false);
+    }
     AnimatePauseButtons(continueButton.Get(), kPauseButtonRise, kPauseButtonSeconds, 0);
     AnimatePauseButtons(homeButton.Get(), kPauseButtonRise, kPauseButtonSeconds, kPauseButtonStagger);
     AnimatePauseButtons(soundButton.Get(), kPauseButtonRise, kPauseButtonSeconds, 2 * kPauseButtonStagger);
@@ -210,6 +214,10 @@ void RetryCanvasController::OnPauseButtonTapped() {
 void RetryCanvasController::OnContinueButtonTapped() {
     Log("game_continue_button_tap");
     ShowHUDPanel();
+    if (tutorialUnderPause_) {
+        tutorialUnderPause_ = false;
+        if (Utilities::currentTutorialState != TutorialStateNone) ActivatePanel(tutorialPanel.Get(), true);
+    }
     Utilities::DoContinue();
 }
 

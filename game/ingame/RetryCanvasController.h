@@ -176,6 +176,9 @@ private:
         rv::Sequence sequence;
     };
     PauseSlide pauseSlides_[3];
+    /// A pause came while a tutorial card was up: the card steps aside under the pause panel (the
+    /// two would print over each other) and comes back on continue.
+    bool tutorialUnderPause_ = false;
 };
 
 }  // namespace rovanta

@@ -402,15 +402,21 @@ TEST_F(RetryCanvasTest, PausingDuringTheTutorialPausesOverItAndContinueReturnsTo
     StartScene(GameModeDrive, false);
     DriverStartsRun();
     Seconds(0.3f);
+    Seconds(0.3f);  // the card has popped in
+    ASSERT_FLOAT_EQ(AlphaOf("RetryCanvas/TutorialPanel"), 1);
     world->SetApplicationPaused(true);
     EXPECT_EQ(Utilities::currentGameState, GameStatePaused);
     Seconds(0.6f);
-    // The pause panel lies over the tutorial: its continue button takes the tap.
+    // The pause panel lies over the tutorial, whose card steps aside so the two do not print over
+    // each other; the continue button takes the tap.
+    EXPECT_FLOAT_EQ(AlphaOf("RetryCanvas/TutorialPanel"), 0);
+    EXPECT_FLOAT_EQ(AlphaOf("RetryCanvas/PausePanel"), 1);
     TapOn("RetryCanvas/PausePanel/ContinueButton");
     EXPECT_EQ(Utilities::currentGameState, GameStateInGame);
     EXPECT_EQ(Utilities::currentTutorialState, TutorialStateDriveIntroMessage);
     Seconds(0.6f);
     EXPECT_TRUE(Active("RetryCanvas/TutorialPanel"));
+    EXPECT_FLOAT_EQ(AlphaOf("RetryCanvas/TutorialPanel"), 1);
     TapOn("RetryCanvas/TutorialPanel/Card/OkButton");
     EXPECT_EQ(Utilities::currentTutorialState, TutorialStateDriveSwipeUpMessage);
 }
