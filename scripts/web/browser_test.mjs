@@ -14,7 +14,8 @@
 // starts with that first tap), Drive starts, the tutorial is tapped through, a swipe up makes the
 // hopper jump, the canvas is checked for the game's colours; then the page is reloaded and the 250
 // coins are still there. Prints one line per check, the figures (time to the first frame, frames a
-// second and frame times on the menu and in Drive), and "N passed, M failed".
+// second and frame times on the menu and in Drive), and "N passed, M failed". Then a desktop browser
+// plays the welcome and a Drive jump with the mouse and the keys.
 import { createRequire } from 'node:module';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -169,6 +170,208 @@ function phoneAudioRule() {
   window.webkitAudioContext = PhoneAudioContext;
 }
 
+// One visitor's browser: a fresh profile with `device`'s screen, and helpers that ask the game where
+// things are and act on them as that visitor would (a finger on a phone, the mouse and keys on a
+// desktop).
+async function openVisit(browser, url, device) {
+  const context = await browser.newContext(device);
+  await context.addInitScript(phoneAudioRule);
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  const v = { page, lines: [] };
+  page.on('console', (m) => v.lines.push(m.text()));
+  page.on('pageerror', (e) => v.lines.push('page error: ' + e.message));
+  v.seen = (re) => v.lines.some((l) => re.test(l));
+  v.wait = (ms) => page.waitForTimeout(ms);
+  v.goto = async () => { await page.goto(url); return v.firstFrame(); };
+  // The game's own answers: where an object is (in CSS pixels), what a label shows, a panel's alpha.
+  v.find = (objectPath) => page.evaluate((p) => {
+    const at = JSON.parse(Module.ccall('rovanta_find', 'string', ['string'], [p]));
+    const c = Module.canvas;
+    if (at.x !== undefined) { at.x = at.x * c.clientWidth / c.width; at.y = at.y * c.clientHeight / c.height; }
+    return at;
+  }, objectPath);
+  v.stats = async () => JSON.parse(await page.evaluate(() => Module.ccall('rovanta_stats', 'string', [], [])));
+  v.audioState = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+  v.tap = async (objectPath) => {
+    const at = await v.find(objectPath);
+    if (at.x === undefined) return false;
+    if (device.hasTouch) await page.touchscreen.tap(at.x, at.y);
+    else await page.mouse.click(at.x, at.y);
+    return true;
+  };
+  // A finger moved from (x, y) by (dx, dy) over `steps` frames, then lifted.
+  v.swipe = async (x, y, dx, dy, steps = 6) => {
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
+    for (let i = 1; i <= steps; i++) {
+      await v.wait(16);
+      await cdp.send('Input.dispatchTouchEvent',
+        { type: 'touchMove', touchPoints: [{ x: x + dx * i / steps, y: y + dy * i / steps, id: 1 }] });
+    }
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  };
+  v.until = async (what, ms) => {
+    const end = Date.now() + ms;
+    while (Date.now() < end) { if (await what()) return true; await v.wait(50); }
+    return false;
+  };
+  v.firstFrame = async () => {
+    await page.waitForFunction(() => window.Module && Module.firstFrameMs, null, { timeout: 60000 });
+    return page.evaluate(() => Module.firstFrameMs);
+  };
+  // Frames a second and frame times over `ms` of play from now.
+  v.measure = async (label, ms) => {
+    await page.evaluate(() => Module.ccall('rovanta_reset_frame_times', null, [], []));
+    const a = await v.stats();
+    await v.wait(ms);
+    const b = await v.stats();
+    const fps = (b.frames - a.frames) / (b.wall_seconds - a.wall_seconds);
+    figure(`${label}: ${fps.toFixed(1)} frames a second, frame ${(b.frame_us_p50 / 1000).toFixed(2)} ms p50, ` +
+           `${(b.frame_us_p99 / 1000).toFixed(2)} ms p99, ${(b.frame_us_max / 1000).toFixed(2)} ms max`);
+    return fps;
+  };
+  v.screenshot = async (name) => {
+    const png = await page.locator('#canvas').screenshot();
+    if (shotsDir) fs.writeFileSync(path.join(shotsDir, name), png);
+    return decodePng(png);
+  };
+  // The welcome panel of a first visit, confirmed (and first saved as `shot`).
+  v.takeWelcome = async (shot) => {
+    const welcome = 'MainCanvas/WelcomePanel';
+    check(await v.until(async () => (await v.find(welcome)).alpha >= 1, 8000), 'the welcome panel comes up');
+    if (shot) await v.screenshot(shot);
+    return v.tap(welcome + '/Card/WelcomeMessageButton');
+  };
+  v.coinsShown = async () => (await v.find('MainCanvas/CoinButton/CoinText')).text;
+  // A mode from the menu, its first-run tutorial (of `tutorialSteps` messages) tapped through.
+  v.startMode = async (mode, tutorialSteps) => {
+    check(await v.tap(`MainCanvas/${mode}Button`), `the ${mode} button is on the screen`);
+    check(await v.until(async () => v.seen(new RegExp(`loaded ${mode}Scene`)), 5000), `${mode} starts`);
+    let steps = 0;
+    for (let i = 0; i < tutorialSteps; i++) {
+      if (!await v.until(async () => (await v.find('RetryCanvas/TutorialPanel')).alpha >= 1, 5000)) break;
+      await v.wait(300);
+      if (await v.tap('RetryCanvas/TutorialPanel/Card/OkButton')) steps++;
+      if (i + 1 < tutorialSteps) await v.wait(700);  // the next message fades in
+    }
+    check(steps === tutorialSteps, `the ${mode} tutorial is tapped through`, `${steps} of ${tutorialSteps} steps`);
+    await v.wait(1000);
+  };
+  // Whether `act` makes the hopper rise on the screen.
+  v.jumps = async (act) => {
+    const before = await v.find('Hopper');
+    await act();
+    let highest = before.y;
+    await v.until(async () => { highest = Math.min(highest, (await v.find('Hopper')).y); return highest < before.y - 15; }, 1500);
+    return { ok: before.y !== undefined && highest < before.y - 15, rose: before.y - highest };
+  };
+  v.close = () => context.close();
+  return v;
+}
+
+// A first visit on a phone, and the same phone coming back.
+async function phoneVisit(browser, url) {
+  const v = await openVisit(browser, url, { viewport: { width: kPhone.width, height: kPhone.height },
+    deviceScaleFactor: kPhone.deviceScaleFactor, isMobile: true, hasTouch: true });
+  const colours = palette();
+  const colourCheck = (image, where, names, least) => {
+    const got = shares(image, names.map((n) => colours[n]));
+    names.forEach((n, i) => check(got[i] >= least[i], `${where} shows the game's ${n} colour`,
+      `${(got[i] * 100).toFixed(2)}% of the canvas, at least ${(least[i] * 100).toFixed(2)}%`));
+  };
+  try {
+    const t0 = Date.now();
+    const firstMs = await v.goto();
+    check(true, 'the page shows its first frame');
+    figure(`first frame ${firstMs.toFixed(0)} ms after the page began to load (${Date.now() - t0} ms here)`);
+    check(v.seen(/platform android/), 'a phone\'s browser plays with the phone controls');
+    check(await v.audioState() === 'suspended', 'sound waits for the first tap');
+
+    // The menu, while its hints come and go; then the welcome panel.
+    await v.measure('phone, menu', 3000);
+    check(await v.coinsShown() === '0', 'a first visit has no coins');
+    check(await v.takeWelcome('web-welcome.png'), 'the welcome button is on the screen');
+    check(await v.until(async () => await v.coinsShown() === kWelcomeCoins, 3000), `the welcome pays ${kWelcomeCoins} coins`);
+    check(await v.until(async () => await v.audioState() === 'running', 2000), 'sound starts with the first tap');
+    check(await v.until(async () => (await v.page.evaluate(() => Module.persistedCount || 0)) > 0, 3000),
+      'the save reached the browser\'s storage');
+    // Saves of one frame make one copy into the storage (counted with the game held still, so that
+    // none of its own saves comes between).
+    const copies = await v.page.evaluate(async () => {
+      const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+      Module.pauseMainLoop();
+      await sleep(300);
+      const syncfs = Module.FS.syncfs;
+      let calls = 0;
+      Module.FS.syncfs = function (...args) { calls++; return syncfs.apply(this, args); };
+      Module.persistData(); Module.persistData(); Module.persistData();
+      await sleep(500);
+      Module.FS.syncfs = syncfs;
+      Module.resumeMainLoop();
+      return calls;
+    });
+    check(copies === 1, 'three saves in one frame are copied to the storage once', `${copies} copies`);
+    await v.wait(800);
+    colourCheck(await v.screenshot('web-menu.png'), 'the menu', ['sky', 'gold'], [0.10, 0.0005]);
+
+    // Drive, and a swipe up.
+    await v.startMode('Drive', 4);
+    check(v.seen(/ANALYTICS: .*"main_drive_button_tap"/), 'the tap\'s analytics event is in the console');
+    const jump = await v.jumps(() => v.swipe(kPhone.width / 2, kPhone.height * 0.6, 0, -160));
+    check(jump.ok, 'a swipe up makes the hopper jump', `rose ${jump.rose.toFixed(0)} px`);
+    colourCheck(await v.screenshot('web-drive.png'), 'Drive', ['sky', 'road', 'earth', 'tangerine'],
+      [0.01, 0.02, 0.05, 0.002]);
+    await v.measure('phone, Drive', 3000);
+
+    // The tab reloaded: the coins are still there, and the welcome does not pay again.
+    v.lines = [];
+    const t1 = Date.now();
+    await v.page.reload();
+    const againMs = await v.firstFrame();
+    figure(`first frame after a reload ${againMs.toFixed(0)} ms (${Date.now() - t1} ms here)`);
+    await v.wait(1500);
+    const coins = await v.coinsShown();
+    check(coins === kWelcomeCoins, `after a reload the menu shows the ${kWelcomeCoins} coins`, `shows ${coins}`);
+    check((await v.stats()).coins === Number(kWelcomeCoins), `after a reload the stored balance is ${kWelcomeCoins}`);
+    const kept = await v.page.evaluate(() => {
+      const read = (f) => { try { return Module.FS.readFile(f, { encoding: 'utf8' }); } catch { return ''; } };
+      return { analytics: read('/data/analytics.jsonl'), log: read('/data/log.txt') };
+    });
+    check(/"main_drive_button_tap"/.test(kept.analytics), 'the analytics of the first visit are in the storage');
+    check((kept.log.match(/Rovanta .* start/g) || []).length >= 2, 'the log of both visits is in the storage');
+    await v.screenshot('web-menu-reloaded.png');
+
+    check(!v.seen(/page error/), 'no errors on the page', v.lines.filter((l) => /page error/.test(l)).join('; '));
+  } catch (e) {
+    check(false, 'the phone\'s visit went through', e.message.split('\n')[0]);
+  } finally {
+    await v.close();
+  }
+}
+
+// A first visit from a desktop browser: the mouse and the keys play.
+async function desktopVisit(browser, url) {
+  const v = await openVisit(browser, url, { viewport: { width: 1280, height: 720 }, hasTouch: false, isMobile: false });
+  try {
+    await v.goto();
+    check(v.seen(/platform desktop/), 'a desktop browser plays with keys and mouse');
+    await v.measure('desktop, menu', 2000);
+    check(await v.takeWelcome(), 'the welcome button is on the screen');
+    check(await v.until(async () => await v.coinsShown() === kWelcomeCoins, 3000), 'a click takes the welcome');
+    check(await v.until(async () => await v.audioState() === 'running', 2000), 'sound starts with the first click');
+    await v.startMode('Drive', 4);
+    const jump = await v.jumps(() => v.page.keyboard.press('ArrowUp'));
+    check(jump.ok, 'the up arrow makes the hopper jump', `rose ${jump.rose.toFixed(0)} px`);
+    await v.screenshot('web-desktop-drive.png');
+    await v.measure('desktop, Drive', 2000);
+    check(!v.seen(/page error/), 'no errors on the page');
+  } catch (e) {
+    check(false, 'the desktop visit went through', e.message.split('\n')[0]);
+  } finally {
+    await v.close();
+  }
+}
+
 async function main() {
   const chromiumPath = findChromium();
   if (!chromiumPath) { console.log('no chromium on PATH'); process.exit(2); }
@@ -180,138 +383,9 @@ async function main() {
   const server = await serve(pageDir);
   const url = `http://127.0.0.1:${server.address().port}/`;
   const browser = await chromium.launch({ executablePath: chromiumPath, headless: true, args: ['--no-sandbox'] });
-  const context = await browser.newContext({ viewport: { width: kPhone.width, height: kPhone.height },
-    deviceScaleFactor: kPhone.deviceScaleFactor, isMobile: true, hasTouch: true });
-  await context.addInitScript(phoneAudioRule);
-  const page = await context.newPage();
-  const cdp = await context.newCDPSession(page);
-  let consoleLines = [];
-  page.on('console', (m) => consoleLines.push(m.text()));
-  page.on('pageerror', (e) => consoleLines.push('page error: ' + e.message));
-  const seen = (re) => consoleLines.some((l) => re.test(l));
-  const wait = (ms) => page.waitForTimeout(ms);
-
-  // The game's own answers: where an object is (in CSS pixels), what a label shows, a panel's alpha.
-  const find = (objectPath) => page.evaluate((p) => {
-    const at = JSON.parse(Module.ccall('rovanta_find', 'string', ['string'], [p]));
-    const c = Module.canvas;
-    if (at.x !== undefined) { at.x = at.x * c.clientWidth / c.width; at.y = at.y * c.clientHeight / c.height; }
-    return at;
-  }, objectPath);
-  const stats = async () => JSON.parse(await page.evaluate(() => Module.ccall('rovanta_stats', 'string', [], [])));
-  const audioState = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
-  const tap = async (objectPath) => {
-    const at = await find(objectPath);
-    if (at.x === undefined) return false;
-    await page.touchscreen.tap(at.x, at.y);
-    return true;
-  };
-  const swipe = async (x, y, dx, dy) => {
-    const steps = 6;
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
-    for (let i = 1; i <= steps; i++) {
-      await wait(16);
-      await cdp.send('Input.dispatchTouchEvent',
-        { type: 'touchMove', touchPoints: [{ x: x + dx * i / steps, y: y + dy * i / steps }] });
-    }
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  };
-  const until = async (what, ms) => {
-    const end = Date.now() + ms;
-    while (Date.now() < end) { if (await what()) return true; await wait(50); }
-    return false;
-  };
-  const firstFrame = async () => {
-    await page.waitForFunction(() => window.Module && Module.firstFrameMs, null, { timeout: 60000 });
-    return page.evaluate(() => Module.firstFrameMs);
-  };
-  // Frames a second and frame times over `ms` of play from now.
-  const measure = async (label, ms) => {
-    await page.evaluate(() => Module.ccall('rovanta_reset_frame_times', null, [], []));
-    const a = await stats();
-    await wait(ms);
-    const b = await stats();
-    const fps = (b.frames - a.frames) / (b.wall_seconds - a.wall_seconds);
-    figure(`${label}: ${fps.toFixed(1)} frames a second, frame ${(b.frame_us_p50 / 1000).toFixed(2)} ms p50, ` +
-           `${(b.frame_us_p99 / 1000).toFixed(2)} ms p99, ${(b.frame_us_max / 1000).toFixed(2)} ms max`);
-    return fps;
-  };
-  const screenshot = async (name) => {
-    const png = await page.locator('#canvas').screenshot();
-    if (shotsDir) fs.writeFileSync(path.join(shotsDir, name), png);
-    return decodePng(png);
-  };
-  const colours = palette();
-  const colourCheck = (image, where, names, least) => {
-    const got = shares(image, names.map((n) => colours[n]));
-    names.forEach((n, i) => check(got[i] >= least[i], `${where} shows the game's ${n} colour`,
-      `${(got[i] * 100).toFixed(2)}% of the canvas, at least ${(least[i] * 100).toFixed(2)}%`));
-  };
-
   try {
-    // A first visit.
-    const t0 = Date.now();
-    await page.goto(url);
-    const firstMs = await firstFrame();
-    check(true, 'the page shows its first frame');
-    figure(`first frame ${firstMs.toFixed(0)} ms after the page began to load (${Date.now() - t0} ms here)`);
-    check(seen(/platform android/), 'a phone\'s browser plays with the phone controls');
-    check(await audioState() === 'suspended', 'sound waits for the first tap');
-
-    // The menu, while its hints come and go; then the welcome panel.
-    await measure('menu', 3000);
-    const welcome = 'MainCanvas/WelcomePanel';
-    check(await until(async () => (await find(welcome)).alpha >= 1, 8000), 'the welcome panel comes up');
-    await screenshot('web-welcome.png');
-    check((await find('MainCanvas/CoinButton/CoinText')).text === '0', 'a first visit has no coins');
-    check(await tap(welcome + '/Card/WelcomeMessageButton'), 'the welcome button is on the screen');
-    check(await until(async () => (await find('MainCanvas/CoinButton/CoinText')).text === kWelcomeCoins, 3000),
-      `the welcome pays ${kWelcomeCoins} coins`);
-    check(await until(async () => await audioState() === 'running', 2000), 'sound starts with the first tap');
-    check(await until(async () => (await page.evaluate(() => Module.persistedCount || 0)) > 0, 3000),
-      'the save reached the browser\'s storage');
-    await wait(800);
-    const menu = await screenshot('web-menu.png');
-    colourCheck(menu, 'the menu', ['sky', 'gold'], [0.10, 0.0005]);
-
-    // Drive, its tutorial tapped through, and a swipe up.
-    check(await tap('MainCanvas/DriveButton'), 'the Drive button is on the screen');
-    check(await until(async () => seen(/loaded DriveScene/), 5000), 'Drive starts');
-    check(seen(/ANALYTICS: .*"main_drive_button_tap"/), 'the tap\'s analytics event is in the console');
-    const ok = 'RetryCanvas/TutorialPanel/Card/OkButton';
-    let steps = 0;
-    for (let i = 0; i < 4; i++) {
-      if (!await until(async () => (await find('RetryCanvas/TutorialPanel')).alpha >= 1, 5000)) break;
-      await wait(300);
-      if (await tap(ok)) steps++;
-      await wait(700);
-    }
-    check(steps === 4, 'the Drive tutorial is tapped through', `${steps} of 4 steps`);
-    await wait(1000);
-    const before = await find('Hopper');
-    await swipe(kPhone.width / 2, kPhone.height * 0.6, 0, -160);
-    let highest = before.y;
-    await until(async () => { highest = Math.min(highest, (await find('Hopper')).y); return highest < before.y - 15; }, 1500);
-    check(before.y !== undefined && highest < before.y - 15, 'a swipe up makes the hopper jump',
-      `rose ${(before.y - highest).toFixed(0)} px`);
-    const drive = await screenshot('web-drive.png');
-    colourCheck(drive, 'Drive', ['sky', 'road', 'earth', 'tangerine'], [0.01, 0.02, 0.05, 0.002]);
-    await measure('Drive', 3000);
-
-    // The tab reloaded: the coins are still there, and the welcome does not pay again.
-    consoleLines = [];
-    const t1 = Date.now();
-    await page.reload();
-    const againMs = await firstFrame();
-    figure(`first frame after a reload ${againMs.toFixed(0)} ms (${Date.now() - t1} ms here)`);
-    await wait(1500);
-    const coins = await find('MainCanvas/CoinButton/CoinText');
-    check(coins.text === kWelcomeCoins, `after a reload the menu shows the ${kWelcomeCoins} coins`, `shows ${coins.text}`);
-    check((await stats()).coins === Number(kWelcomeCoins), `after a reload the stored balance is ${kWelcomeCoins}`);
-    await screenshot('web-menu-reloaded.png');
-    check(!seen(/page error/), 'no errors on the page', consoleLines.filter((l) => /page error/.test(l)).join('; '));
-  } catch (e) {
-    check(false, 'the run went through', e.message.split('\n')[0]);
+    await phoneVisit(browser, url);
+    await desktopVisit(browser, url);
   } finally {
     await browser.close();
     server.close();
