@@ -103,7 +103,12 @@ void FerryController::ReleaseDrag() {
 void FerryController::MobileUpdate() {
     if (rv::Input::TouchCount() > 0) {
         const rv::Touch& t = rv::Input::GetTouch(0);
-        if (t.phase == rv::TouchPhase::Began || t.phase == rv::TouchPhase::Moved) {
+        // A finger resting between the steps of a slow drag holds the drag: letting go there would
+        // take the grab offset again at the next step, from where the finger had already moved to,
+        // and lose that step's travel (the ferry would stall under a slow finger). At rest it
+        // stands still and its breeze stops.
+        if (t.phase == rv::TouchPhase::Began || t.phase == rv::TouchPhase::Moved ||
+            t.phase == rv::TouchPhase::Stationary) {
             const rv::Vec3 p = ScreenToWorld(t.position);
             UpdatePosXWithMousePos(p);
             ProcessBreeze(p);

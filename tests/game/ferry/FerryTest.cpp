@@ -89,6 +89,22 @@ TEST_F(Ferry, FollowsTheDragByItsTravelAndStaysOnTheScreen) {
     rv::Input::FingerMove(0, Screen({8, 2}));
     world->Step(kFrame);
     EXPECT_NEAR(FerryX(), 3, 1e-3);
+    // A slow drag: the finger rests a frame or two between its steps, and the ferry still goes all
+    // the way it travels (a rest that let go would lose each next step).
+    for (float x : {9.0f, 10.0f, 11.0f}) {
+        for (int rest = 0; rest < 2; ++rest) {
+            rv::Input::BeginFrame(kFrame);
+            world->Step(kFrame);
+        }
+        rv::Input::BeginFrame(kFrame);
+        rv::Input::FingerMove(0, Screen({x, 2}));
+        world->Step(kFrame);
+        EXPECT_NEAR(FerryX(), x - 5, 1e-3) << x;
+    }
+    rv::Input::BeginFrame(kFrame);
+    rv::Input::FingerUp(0, Screen({11, 2}));
+    world->Step(kFrame);
+    EXPECT_EQ(ferry().mouseFerryPosDiff, 0) << "let go";
 }
 
 TEST_F(Ferry, FastDragsBlowTheBreezeBehindTheFerryOnly) {
