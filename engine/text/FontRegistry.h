@@ -46,7 +46,6 @@ public:
     /// script's letters. Scripts are looked up again. "" goes back to the system's fonts. The browser's
     /// page unpacks its fonts into kPackedFontFolder, the folder there from the start.
     void SetFontFolder(const std::string& folder);
-    const std::string& FontFolder() const { return fontFolder_; }
     /// Where the browser's page unpacks its fonts.
     static constexpr const char* kPackedFontFolder = "/fonts";
     /// Uses `path` for `script` from now on (a font shipped with the game); closes its open fonts.
