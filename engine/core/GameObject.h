@@ -134,8 +134,8 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
-    /// Rises whenever a component is added to (or taken from) this object, so a component that keeps
-    /// pointers to its neighbours knows when to look them up again.
+    /// Rises whenever a component is added to this object (a living object never loses one), so a
+    /// component that keeps pointers to its neighbours knows when to look them up again.
     [[nodiscard]] uint32_t componentsVersion() const { return componentsVersion_; }
 
     /// The component of type T in this object that sits where `inOriginal` sits in its own object.
