@@ -69,9 +69,22 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     if (activeInHierarchy_ && !world_->building_) world_->WakeComponent(*raw);
 }
 
+uint32_t GameObject::treeVersion() const {
+    const GameObject* root = this;
+    while (root->parent_) root = root->parent_;
+    return root->treeVersion_;
+}
+
+void GameObject::NoteTreeChanged() {
+    GameObject* root = this;
+    while (root->parent_) root = root->parent_;
+    ++root->treeVersion_;
+}
+
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    NoteTreeChanged();
     RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
 
@@ -102,12 +115,13 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     const float rot = transform_.rotation();
     const Vec3 scale = transform_.lossyScale();
 
-    world_->RemoveFromParent(*this);
+    world_->RemoveFromParent(*this);  // tells the tree it leaves
     parent_ = newParent;
     if (newParent)
         newParent->children_.push_back(this);
     else
         world_->roots_.push_back(this);
+    NoteTreeChanged();  // and the one it joins
 
     if (worldPositionStays) {
         transform_.SetPosition(pos);
@@ -146,6 +160,7 @@ void GameObject::SetSiblingIndex(int index) {
     list.erase(it);
     index = std::clamp(index, 0, int(list.size()));
     list.insert(list.begin() + index, this);
+    NoteTreeChanged();
 }
 
 // --- Components ------------------------------------------------------------------------------

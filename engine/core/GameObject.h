@@ -83,6 +83,10 @@ public:
     void SetParent(GameObject* newParent, bool worldPositionStays = true);
     /// A descendant by relative path, "HUDPanel/ScoreText"; inactive ones are found too.
     [[nodiscard]] GameObject* Find(std::string_view path) const;
+    /// Rises whenever an object of this object's tree is made, removed, moved to another parent or
+    /// place among its siblings, or switched on or off; the count is kept on the root. The UI reads
+    /// it to lay its canvases out again only after a change.
+    [[nodiscard]] uint32_t treeVersion() const;
     /// Index among the parent's children (drawing order of UI siblings).
     [[nodiscard]] int SiblingIndex() const;
     void SetAsLastSibling();
@@ -152,6 +156,7 @@ private:
     void Attach(std::unique_ptr<Component> c);
     void RefreshActive(bool parentActive);
     bool RefreshActiveFlags(bool parentActive);  // true when this object's state changed
+    void NoteTreeChanged();                      // raises the root's treeVersion
 
     World* world_;
     ObjectId id_{};
@@ -167,6 +172,7 @@ private:
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
     uint32_t componentsVersion_ = 0;
+    uint32_t treeVersion_ = 0;  // meaningful on a root
     const GameObject* clonedFrom_ = nullptr;
 };
 

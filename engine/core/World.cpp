@@ -53,6 +53,7 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
     if (parent) {
         parent->children_.push_back(&go);
         go.activeInHierarchy_ = parent->activeInHierarchy_;
+        parent->NoteTreeChanged();
     } else {
         roots_.push_back(&go);
     }
@@ -219,6 +220,7 @@ void World::RemoveFromParent(GameObject& go) {
     auto& list = go.parent_ ? go.parent_->children_ : roots_;
     auto it = std::find(list.begin(), list.end(), &go);
     if (it != list.end()) list.erase(it);
+    if (go.parent_) go.parent_->NoteTreeChanged();
 }
 
 void World::DestroyNow(GameObject& go) {

@@ -37,22 +37,30 @@ Vec2 Canvas::Size() const {
 
 bool Canvas::IsRoot() const { return gameObject().parent() == nullptr; }
 
-void Canvas::Refresh() {
+void Canvas::Place() {
     if (!IsRoot()) return;
     const float f = ScaleFactor();
     Transform& t = transform();
-    t.SetLocalPosition({float(Screen::Width()) * 0.5f, float(Screen::Height()) * 0.5f, 0});
+    const Vec3 centre{float(Screen::Width()) * 0.5f, float(Screen::Height()) * 0.5f, 0};
+    t.SetLocalPosition(centre);
     t.SetLocalRotation(0);
     t.SetLocalScale({f, f, 1});
     if (RectTransform* rt = gameObject().GetComponent<RectTransform>()) {
-        const Vec2 s = Size();
         if (rt->anchorMin() != Vec2{0.5f, 0.5f} || rt->anchorMax() != Vec2{0.5f, 0.5f})
             rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
         if (rt->pivot() != Vec2{0.5f, 0.5f}) rt->SetPivot({0.5f, 0.5f});
-        rt->SetSizeDelta(s);
-        rt->RefreshTree();
+        rt->SetSizeDelta(Size());
         // The canvas itself is placed here, whatever its anchoring says.
-        t.SetLocalPosition({float(Screen::Width()) * 0.5f, float(Screen::Height()) * 0.5f, 0});
+        t.SetLocalPosition(centre);
+    }
+}
+
+void Canvas::Refresh() {
+    if (!IsRoot()) return;
+    Place();
+    if (RectTransform* rt = gameObject().GetComponent<RectTransform>()) {
+        rt->RefreshTree();
+        transform().SetLocalPosition({float(Screen::Width()) * 0.5f, float(Screen::Height()) * 0.5f, 0});
     }
 }
 
@@ -74,11 +82,15 @@ Canvas* Canvas::Of(const GameObject& go) {
     return g->GetComponent<Canvas>();
 }
 
-void Canvas::OnEnable() { Reg().live.push_back(this); }
+void Canvas::OnEnable() {
+    Reg().live.push_back(this);
+    RectTransform::NoteLayoutChanged();
+}
 
 void Canvas::OnDisable() {
     auto& v = Reg().live;
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    RectTransform::NoteLayoutChanged();
 }
 
 }  // namespace rv

@@ -33,7 +33,10 @@ public:
     float ScaleFactor() const;
     /// The canvas size in canvas units now (the screen divided by the scale factor).
     Vec2 Size() const;
-    /// Puts the canvas over the current screen and re-lays its tree (the UI pass calls it each frame).
+    /// Puts the canvas over the current screen (the UI pass calls it each frame); a new screen size
+    /// re-lays the tree.
+    void Place();
+    /// Place, then re-lays the whole tree (the UI pass calls it after a change of layout).
     void Refresh();
     /// A root canvas (not nested in another object).
     bool IsRoot() const;

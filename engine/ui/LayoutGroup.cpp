@@ -1,12 +1,19 @@
 #include "engine/ui/LayoutGroup.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
 namespace rv {
 namespace {
+
+std::vector<LayoutGroup*>& Live() {
+    static std::vector<LayoutGroup*> live;
+    return live;
+}
 
 template <class Fn>
 void ForLaidOutChildren(const GameObject& go, Fn&& fn) {
@@ -22,6 +29,32 @@ int CountChildren(const GameObject& go) {
 }
 
 }  // namespace
+
+LayoutGroup::Settings LayoutGroup::Current() const {
+    return {kind,     spacing,    padding,     childAlignment,  controlChildWidth, controlChildHeight,
+            cellSize, constraint, rightToLeft, constraintCount, fitWidth,          fitHeight};
+}
+
+bool LayoutGroup::AnySettingsChanged() {
+    for (const LayoutGroup* g : Live())
+        if (!(g->Current() == g->seen_)) return true;
+    return false;
+}
+
+void LayoutGroup::NoteSettingsSeen() {
+    for (LayoutGroup* g : Live()) g->seen_ = g->Current();
+}
+
+void LayoutGroup::OnEnable() {
+    Live().push_back(this);
+    RectTransform::NoteLayoutChanged();
+}
+
+void LayoutGroup::OnDisable() {
+    auto& v = Live();
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    RectTransform::NoteLayoutChanged();
+}
 
 int LayoutGroup::Columns(int count, float innerWidth) const {
     if (count <= 0) return 1;

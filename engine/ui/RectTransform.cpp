@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/LayoutGroup.h"
 
 namespace rv {
 
@@ -44,10 +45,15 @@ void RectTransform::SetAnchoredPosition(Vec2 p) {
     anchorRef_ = AnchorReference(ParentLocalRect());
     refParent_ = ParentId();
     const Vec3 lp = transform().localPosition();
-    transform().SetLocalPosition({anchorRef_.x + p.x, anchorRef_.y + p.y, lp.z});
+    const Vec3 to{anchorRef_.x + p.x, anchorRef_.y + p.y, lp.z};
+    if (to == lp) return;
+    transform().SetLocalPosition(to);
+    // A layout group places its children: one moved from outside is put back at the next layout.
+    if (GameObject* parent = gameObject().parent(); parent && parent->GetComponent<LayoutGroup>()) NoteLayoutChanged();
 }
 
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+    if (min != anchorMin_ || max != anchorMax_) NoteLayoutChanged();
     const Vec2 ap = anchoredPosition();
     anchorMin_ = min;
     anchorMax_ = max;
@@ -56,6 +62,7 @@ void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
 }
 
 void RectTransform::SetPivot(Vec2 p) {
+    if (p != pivot_) NoteLayoutChanged();
     const Vec2 ap = anchoredPosition();
     pivot_ = p;
     SetAnchoredPosition(ap);
@@ -64,6 +71,7 @@ void RectTransform::SetPivot(Vec2 p) {
 
 void RectTransform::SetSizeDelta(Vec2 s) {
     if (s == sizeDelta_) return;
+    NoteLayoutChanged();
     sizeDelta_ = s;
     RefreshChildren();
 }
@@ -74,6 +82,7 @@ void RectTransform::SetSize(Vec2 want) {
 }
 
 void RectTransform::Place(Vec2 anchor, Vec2 pivot, Vec2 pos, Vec2 sz) {
+    if (anchor != anchorMin_ || anchor != anchorMax_ || pivot != pivot_ || sz != sizeDelta_) NoteLayoutChanged();
     anchorMin_ = anchorMax_ = anchor;
     pivot_ = pivot;
     sizeDelta_ = sz;
@@ -88,10 +97,12 @@ void RectTransform::SetRectInParent(Rect r) {
 }
 
 void RectTransform::Stretch(float left, float bottom, float right, float top) {
+    // The rect runs from (left, bottom) to (-right, -top) off the parent's edges.
+    const Vec2 size{-(left + right), -(bottom + top)};
+    if (anchorMin_ != Vec2{0, 0} || anchorMax_ != Vec2{1, 1} || sizeDelta_ != size) NoteLayoutChanged();
     anchorMin_ = {0, 0};
     anchorMax_ = {1, 1};
-    // The rect runs from (left, bottom) to (-right, -top) off the parent's edges.
-    sizeDelta_ = {-(left + right), -(bottom + top)};
+    sizeDelta_ = size;
     SetAnchoredPosition({math::Lerp(left, -right, pivot_.x), math::Lerp(bottom, -top, pivot_.y)});
     RefreshChildren();
 }

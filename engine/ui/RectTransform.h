@@ -64,10 +64,19 @@ public:
     /// The rect of the parent in the parent's space (a zero rect at the origin when there is none).
     Rect ParentLocalRect() const;
     /// Re-applies anchoring after the parent's rect changed, for this element and every descendant,
-    /// so anchored positions are kept. Setters call it themselves; the UI pass calls it every frame.
-    /// After a change of parent (SetParent, a copy under another parent) the local position is kept
-    /// instead, as the object tree promises.
+    /// so anchored positions are kept. Setters call it themselves; the UI pass calls it after any
+    /// change of layout. After a change of parent (SetParent, a copy under another parent) the local
+    /// position is kept instead, as the object tree promises.
     void RefreshTree();
+
+    /// Rises whenever any element's anchors, pivot or size change, an element comes or goes, or a
+    /// child of a layout group is moved: the UI pass lays the canvases out again only then.
+    static uint32_t LayoutVersion() { return layoutVersion_; }
+    /// Something else the layout depends on changed (a canvas or layout group came or went).
+    static void NoteLayoutChanged() { ++layoutVersion_; }
+
+    void OnEnable() override { NoteLayoutChanged(); }
+    void OnDisable() override { NoteLayoutChanged(); }
 
 private:
     Vec2 AnchorReference(const Rect& parent) const;
@@ -84,6 +93,7 @@ private:
     Vec2 sizeDelta_{100, 100};
     Vec2 anchorRef_{};      // the anchor reference point the local position was last laid out against
     ObjectId refParent_{};  // the parent that point belonged to
+    static inline uint32_t layoutVersion_ = 0;
 };
 
 }  // namespace rv

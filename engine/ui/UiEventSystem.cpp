@@ -12,6 +12,9 @@
 namespace rv {
 namespace {
 
+// Layout passes in one refresh while a pass still changes sizes.
+constexpr int kMaxLayoutPasses = 4;
+
 // Layout groups lower in the tree first, so a row that fits its own content is sized before the
 // column it sits in places it.
 void ApplyLayouts(GameObject& go) {
@@ -57,9 +60,35 @@ PointerHandler* AsHandler(Component* c, unsigned events) {
 }  // namespace
 
 void UiEventSystem::RefreshLayout() {
-    for (Canvas* c : Canvas::SortedCanvases()) {
-        c->Refresh();
-        ApplyLayouts(c->gameObject());
+    // What the canvases were last laid out for: the layout's version, and each canvas with the
+    // version of its tree. Laying out an unchanged tree again changes nothing, so it is skipped.
+    struct Seen {
+        uint32_t layout = 0;
+        std::vector<std::pair<const Canvas*, uint32_t>> canvases;
+        bool any = false;
+    };
+    static Seen seen;
+    const std::vector<Canvas*>& canvases = Canvas::SortedCanvases();
+    for (Canvas* c : canvases) c->Place();  // a new screen size changes the layout's version
+    bool changed = !seen.any || seen.layout != RectTransform::LayoutVersion() ||
+                   seen.canvases.size() != canvases.size();
+    for (size_t i = 0; i < canvases.size() && !changed; ++i)
+        changed = seen.canvases[i].first != canvases[i] ||
+                  seen.canvases[i].second != canvases[i]->gameObject().treeVersion();
+    if (!changed && !LayoutGroup::AnySettingsChanged()) return;
+    seen.any = true;
+    seen.canvases.clear();
+    for (const Canvas* c : canvases) seen.canvases.emplace_back(c, c->gameObject().treeVersion());
+    LayoutGroup::NoteSettingsSeen();
+    // When laying out changes sizes itself (a group fitting its content), once more, until nothing
+    // moves; a few passes at most.
+    for (int pass = 0; pass < kMaxLayoutPasses; ++pass) {
+        seen.layout = RectTransform::LayoutVersion();
+        for (Canvas* c : canvases) {
+            c->Refresh();
+            ApplyLayouts(c->gameObject());
+        }
+        if (seen.layout == RectTransform::LayoutVersion()) break;
     }
 }
 

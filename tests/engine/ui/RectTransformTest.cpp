@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/engine/ui/UiTestSupport.h"
@@ -114,6 +117,69 @@ TEST_F(RectLayout, ReparentingKeepsTheScreenPosition) {
     coin.SetParent(&canvas, true);
     UiEventSystem::RefreshLayout();
     ExpectNear(coin.GetComponent<RectTransform>()->ScreenPosition(), before);
+}
+
+TEST_F(RectLayout, TheLayoutIsRedoneAfterAChangeAndOnlyThen) {
+    GameObject& canvas = UiFactory::Canvas(*world, "Canvas");
+    GameObject& row = UiFactory::Rect(canvas, "Row", {0, 1}, {0, 0}, {100, 200}, {0, 1});
+    auto& lg = row.AddComponent<LayoutGroup>();
+    lg.kind = LayoutKind::Horizontal;
+    lg.spacing = {10, 0};
+    lg.fitWidth = true;
+    std::vector<GameObject*> tiles;
+    for (int i = 0; i < 3; ++i) tiles.push_back(&UiFactory::Rect(row, "Tile", {0.5f, 0.5f}, {0, 0}, {100, 100}));
+    UiEventSystem::RefreshLayout();
+    auto left = [&](int i) { return tiles[size_t(i)]->GetComponent<RectTransform>()->ScreenRect().x; };
+    auto width = [&] { return row.GetComponent<RectTransform>()->size().x; };
+    ASSERT_NEAR(left(2), 220, 0.05f);
+    ASSERT_NEAR(width(), 320, 0.05f);
+
+    // Nothing changed: the layout is not redone, so a tile that a tween lifts stays lifted.
+    Transform& lifted = tiles[1]->transform();
+    lifted.SetLocalPosition(lifted.localPosition() + Vec3{0, 30, 0});
+    const Vec3 liftedAt = lifted.localPosition();
+    UiEventSystem::RefreshLayout();
+    EXPECT_EQ(lifted.localPosition(), liftedAt);
+
+    // Each change lays the row out again.
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        float thirdLeft, rowWidth;
+    };
+    const Case cases[] = {
+        {"a tile grows",
+         [&] {
+             tiles[0]->GetComponent<RectTransform>()->SetSizeDelta({150, 100});
+         },
+         270, 370},
+        {"the spacing",
+         [&] {
+             lg.spacing = {20, 0};
+         },
+         290, 390},
+        {"a tile hides", [&] { tiles[1]->SetActive(false); }, 170, 270},
+        {"a tile shows again", [&] { tiles[1]->SetActive(true); }, 290, 390},
+        {"a tile moves first", [&] { tiles[2]->SetSiblingIndex(0); }, 0, 390},
+        {"a new tile",
+         [&] {
+             tiles.push_back(&UiFactory::Rect(row, "Tile", {0.5f, 0.5f}, {0, 0}, {100, 100}));
+         },
+         0, 510},
+        {"a tile leaves for the canvas", [&] { tiles[3]->SetParent(&canvas, true); }, 0, 390},
+        {"a tile moved from outside",
+         [&] {
+             tiles[1]->GetComponent<RectTransform>()->SetAnchoredPosition({500, 500});
+         },
+         0, 390},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        UiEventSystem::RefreshLayout();
+        EXPECT_NEAR(left(2), c.thirdLeft, 0.05f) << c.what;
+        EXPECT_NEAR(width(), c.rowWidth, 0.05f) << c.what;
+        EXPECT_NEAR(tiles[1]->GetComponent<RectTransform>()->ScreenRect().y, 1080 - 100, 0.05f) << c.what;
+    }
 }
 
 TEST_F(RectLayout, LayoutGroupsPlaceChildrenAndFitTheirContent) {
