@@ -45,6 +45,18 @@ bool CheckPose(const Pose& p, const GameObject& go, bool& warned) {
 
 b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
 
+// Whether Box2D's tree keeps a shape's place as it is when the shape's box becomes `box` with no
+// motion of its own (a teleport): the place still holds the box and is not more than 4 margins too
+// loose around it.
+bool TreeKeepsPlace(const b2AABB& place, const b2AABB& box) {
+    if (!place.Contains(box)) return false;
+    const b2Vec2 loose(5 * b2_aabbExtension, 5 * b2_aabbExtension);
+    b2AABB huge;
+    huge.lowerBound = box.lowerBound - loose;
+    huge.upperBound = box.upperBound + loose;
+    return huge.Contains(place);
+}
+
 int ClampLayer(int layer) { return layer < 0 || layer > 31 ? 0 : layer; }
 
 // A point in a collider's local space, in the frame of the body that holds it.
@@ -582,9 +594,9 @@ void PhysicsWorld::SyncTransforms() {
         if (!CheckPose(pose, rb->gameObject(), rb->rt_.warnedPose)) continue;
         // Code moved the object: the body goes there (a teleport, velocity kept).
         rb->rt_.movedByCode += pose.p - rb->rt_.lastPos;
+        Teleport(*body, pose.p, pose.deg, pose.p - rb->rt_.lastPos);
         rb->rt_.lastPos = pose.p;
         rb->rt_.lastRot = pose.deg;
-        body->SetTransform(ToB2(pose.p), pose.deg * kDeg2Rad);
         body->SetAwake(true);
     }
     for (size_t i = 0; i < colliders_.size(); ++i) {
@@ -603,9 +615,9 @@ void PhysicsWorld::SyncTransforms() {
             if ((pose.p != c.rt_.lastPos || pose.deg != c.rt_.lastRot) &&
                 CheckPose(pose, c.gameObject(), c.rt_.warnedPose)) {
                 c.rt_.movedByCode += pose.p - c.rt_.lastPos;
+                Teleport(*c.rt_.ownBody, pose.p, pose.deg, pose.p - c.rt_.lastPos);
                 c.rt_.lastPos = pose.p;
                 c.rt_.lastRot = pose.deg;
-                c.rt_.ownBody->SetTransform(ToB2(pose.p), pose.deg * kDeg2Rad);
             }
         }
         if (c.gameObject().layer() != c.rt_.layer) {
@@ -614,6 +626,32 @@ void PhysicsWorld::SyncTransforms() {
         }
     }
     ApplyPendingMass();
+}
+
+void PhysicsWorld::Teleport(b2Body& body, Vec2 to, float degrees, Vec2 moved) {
+    // Box2D keeps each shape in its tree in a box a margin (b2_aabbExtension, 0.1 units) looser than
+    // the shape, and a teleport puts the shape in afresh whenever it leaves that box: a piece that
+    // code scrolls 0.1 to 0.3 units a step would go in afresh every step. A body Box2D moves itself
+    // gets room ahead in the way it goes; a teleported one gets it here: before the teleport each
+    // shape that would leave its box is put in the tree once, with up to 4 margins more ahead along
+    // the move (as much as the teleport then lets stand), and the next few steps leave it be.
+    if (body.IsEnabled()) {
+        const float m = 0.9f * b2_aabbExtension;
+        const b2Vec2 ahead{std::clamp(moved.x, -m, m), std::clamp(moved.y, -m, m)};
+        auto& broadPhase = const_cast<b2BroadPhase&>(world_->GetContactManager().m_broadPhase);
+        const b2Transform xf(ToB2(to), b2Rot(degrees * kDeg2Rad));
+        for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
+            for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+                // The fixture's proxy record begins with the box it hands out.
+                const auto* proxy = reinterpret_cast<const b2FixtureProxy*>(&f->GetAABB(i));
+                if (proxy->proxyId == b2BroadPhase::e_nullProxy) continue;
+                b2AABB box;
+                f->GetShape()->ComputeAABB(&box, xf, i);
+                if (!TreeKeepsPlace(broadPhase.GetFatAABB(proxy->proxyId), box))
+                    broadPhase.MoveProxy(proxy->proxyId, box, ahead);
+            }
+    }
+    body.SetTransform(ToB2(to), degrees * kDeg2Rad);
 }
 
 void PhysicsWorld::Step(float dt) {

@@ -100,6 +100,7 @@ private:
     void ApplyMass(Rigidbody2D& rb);
     void ApplyPendingMass();
     bool ShapeSignatureChanged(Collider2D& c) const;
+    void Teleport(b2Body& body, Vec2 to, float degrees, Vec2 moved);
     void WriteBack(Rigidbody2D& rb);
     void CreateJoint(SpringJoint2D& j);
     void DestroyJoint(SpringJoint2D& j);

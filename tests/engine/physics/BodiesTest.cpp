@@ -1,3 +1,4 @@
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +13,7 @@ namespace rv {
 namespace {
 
 using test::ContactLog;
+using test::MoverX;
 
 class PhysicsBodies : public test::PhysicsTest {};
 
@@ -206,6 +208,80 @@ TEST_F(PhysicsBodies, TransformWrittenByCodeTeleportsADynamicBody) {
     Seconds(0.5f);
     EXPECT_NEAR(box.transform().position().x, 10, 1e-3f);
     EXPECT_NEAR(box.transform().position().y, 0.5f, 0.02f);
+}
+
+TEST_F(PhysicsBodies, PiecesThatCodeScrollsGoWhereCodePutThemAndKeepTheirPlaceInTheTree) {
+    // A road piece (a collider without a rigidbody) and a coin (a kinematic trigger) scrolled by
+    // code every frame, and a hopper's trigger standing still. Each step their bodies stand where
+    // their transforms stood, to the bit, and the hopper meets the piece in the first step where the
+    // shapes overlap. Box2D's tree of shapes takes each moving shape in afresh only every few steps,
+    // not at every teleport.
+    GameObject& piece = world->CreateObject("Piece");
+    piece.transform().SetPosition({6, 0, 0});
+    piece.AddComponent<BoxCollider2D>(Vec2{2, 1});
+    piece.AddComponent<MoverX>(-6.1f);
+    GameObject& coin = world->CreateObject("Coin");
+    coin.transform().SetPosition({8, 2, 0});
+    coin.AddComponent<Rigidbody2D>(RigidbodyType2D::Kinematic);
+    coin.AddComponent<CircleCollider2D>(0.3f).SetIsTrigger(true);
+    coin.AddComponent<MoverX>(-7.3f);
+    GameObject& hopper = world->CreateObject("Hopper");
+    hopper.AddComponent<Rigidbody2D>(RigidbodyType2D::Kinematic);
+    hopper.AddComponent<BoxCollider2D>(Vec2{1, 1}).SetIsTrigger(true);
+    struct Meeting : ComponentT<Meeting> {
+        float pieceLeftAtEnter = 0;
+        int enters = 0;
+        void OnTriggerEnter2D(Collider2D& other) override {
+            if (other.gameObject().name() != "Piece") return;
+            ++enters;
+            pieceLeftAtEnter = other.transform().position().x - 1;
+        }
+    };
+    auto& meeting = hopper.AddComponent<Meeting>();
+    auto bodyOf = [](const GameObject& go) -> b2Body* {
+        for (b2Body* b = PhysicsWorld::Get().box2d().GetBodyList(); b; b = b->GetNext())
+            for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+                if (&reinterpret_cast<Collider2D*>(f->GetUserData().pointer)->gameObject() == &go) return b;
+        return nullptr;
+    };
+    auto treeBox = [](const b2Body* b) {
+        const auto* proxy = reinterpret_cast<const b2FixtureProxy*>(&b->GetFixtureList()->GetAABB(0));
+        return PhysicsWorld::Get().box2d().GetContactManager().m_broadPhase.GetFatAABB(proxy->proxyId);
+    };
+    auto same = [](const b2AABB& a, const b2AABB& b) {
+        return a.lowerBound == b.lowerBound && a.upperBound == b.upperBound;
+    };
+    float lastPieceLeft = 5;
+    int steps = 0, pieceReinserted = 0, coinReinserted = 0;
+    PhysicsWorld::Get().BuildPending();
+    ASSERT_TRUE(bodyOf(piece) && bodyOf(coin));
+    b2AABB pieceBox = treeBox(bodyOf(piece)), coinBox = treeBox(bodyOf(coin));
+    for (int frame = 0; frame < 90; ++frame) {
+        // A frame steps the physics first, then code moves the pieces on: the step saw these.
+        const Vec2 pieceAt = piece.transform().position().xy(), coinAt = coin.transform().position().xy();
+        Frames(1);
+        if (world->FixedStepsLastFrame() == 0) continue;
+        ++steps;
+        const b2Body* pb = bodyOf(piece);
+        const b2Body* cb = bodyOf(coin);
+        EXPECT_EQ(Vec2(pb->GetPosition().x, pb->GetPosition().y), pieceAt) << frame;
+        EXPECT_EQ(Vec2(cb->GetPosition().x, cb->GetPosition().y), coinAt) << frame;
+        pieceReinserted += !same(treeBox(pb), pieceBox);
+        coinReinserted += !same(treeBox(cb), coinBox);
+        pieceBox = treeBox(pb);
+        coinBox = treeBox(cb);
+        if (meeting.enters == 0) lastPieceLeft = pieceAt.x - 1;
+    }
+    // About 0.12 and 0.15 units a step: at most every third step, where a plain teleport goes in
+    // afresh at every step.
+    EXPECT_LE(pieceReinserted * 3, steps);
+    EXPECT_LE(coinReinserted * 3, steps);
+    ASSERT_EQ(meeting.enters, 1);
+    // Touching the hopper's right edge (each of Box2D's polygons has a skin of b2_polygonRadius), and
+    // not yet at the step before.
+    const float touch = 0.5f + 2 * b2_polygonRadius;
+    EXPECT_LE(meeting.pieceLeftAtEnter, touch);
+    EXPECT_GT(lastPieceLeft, touch);
 }
 
 TEST_F(PhysicsBodies, CopiesOfATemplateGetBodiesOfTheirOwn) {
