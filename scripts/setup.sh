@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   vorbis-tools libvorbis-dev optipng
   fonts-noto-core fonts-droid-fallback python3-fonttools
-  xvfb xauth xdotool imagemagick sox
+  xvfb xauth xdotool imagemagick sox libxdamage-dev
   desktop-file-utils appstream
   clang libclang-rt-14-dev
   "$@"

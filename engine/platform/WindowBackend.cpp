@@ -114,7 +114,18 @@ public:
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");        // the mouse is not a finger unless asked
         SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");  // back arrives as a key
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+#if defined(__linux__) && !defined(__ANDROID__)
+        // On X11, SDL opens an input method for typed text, which reads the locale's whole table of
+        // compose sequences (thousands of lines, about 10 ms before the first frame). The game takes
+        // no typed text, so unless the player names a table of their own it is given an empty one.
+        const bool emptyCompose = std::getenv("XCOMPOSEFILE") == nullptr;
+        if (emptyCompose) setenv("XCOMPOSEFILE", "/dev/null", 0);
+#endif
+        const int started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+#if defined(__linux__) && !defined(__ANDROID__)
+        if (emptyCompose) unsetenv("XCOMPOSEFILE");
+#endif
+        if (started != 0) {
             RV_LOG_ERROR("PLATFORM", "cannot start video: %s", SDL_GetError());
             return false;
         }
