@@ -14,8 +14,9 @@
 // starts with that first tap), Drive starts, the tutorial is tapped through, a swipe up makes the
 // hopper jump, the canvas is checked for the game's colours; then the page is reloaded and the 250
 // coins are still there. Prints one line per check, the figures (time to the first frame, frames a
-// second and frame times on the menu and in Drive), and "N passed, M failed". Then a desktop browser
-// plays the welcome and a Drive jump with the mouse and the keys.
+// second and frame times on the menu and in Drive), and "N passed, M failed". Then the phone's Ferry
+// follows a dragged finger, and a desktop browser plays the welcome and a Drive jump with the mouse
+// and the keys.
 import { createRequire } from 'node:module';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -201,12 +202,13 @@ async function openVisit(browser, url, device) {
     return true;
   };
   // A finger moved from (x, y) by (dx, dy) over `steps` frames, then lifted.
-  v.swipe = async (x, y, dx, dy, steps = 6) => {
+  v.swipe = async (x, y, dx, dy, steps = 6, onStep = null) => {
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
     for (let i = 1; i <= steps; i++) {
       await v.wait(16);
       await cdp.send('Input.dispatchTouchEvent',
         { type: 'touchMove', touchPoints: [{ x: x + dx * i / steps, y: y + dy * i / steps, id: 1 }] });
+      if (onStep) await onStep();
     }
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   };
@@ -340,6 +342,24 @@ async function phoneVisit(browser, url) {
     check(/"main_drive_button_tap"/.test(kept.analytics), 'the analytics of the first visit are in the storage');
     check((kept.log.match(/Rovanta .* start/g) || []).length >= 2, 'the log of both visits is in the storage');
     await v.screenshot('web-menu-reloaded.png');
+
+    // Ferry follows a finger dragged across the screen (once the menu's hint has gone). A ferry
+    // left where it starts is soon hit, the first time within a second of the tutorial's end: so
+    // the drag comes at the start of the next run, the one Replay starts.
+    await v.until(async () => (await v.find('MainCanvas/UseHeadphonesPanel')).alpha === 0, 6000);
+    await v.startMode('Ferry', 3);
+    const replay = 'RetryCanvas/RetryPanel/ReplayButton';
+    check(await v.until(async () => (await v.find(replay)).alpha >= 1, 15000) && await v.tap(replay),
+      'a ferry left alone is hit, and Replay starts another run');
+    await v.wait(100);
+    // The farthest it went: a bubble may still end the run during the drag.
+    const from = await v.find('Ferry');
+    let farthest = from.x;
+    await v.swipe(from.x, from.y, kPhone.width * 0.3, 0, 10, async () => {
+      farthest = Math.max(farthest, (await v.find('Ferry')).x);
+    });
+    check(farthest - from.x > 20, 'the ferry follows a dragged finger', `went ${(farthest - from.x).toFixed(0)} px of 117`);
+    await v.screenshot('web-ferry.png');
 
     check(!v.seen(/page error/), 'no errors on the page', v.lines.filter((l) => /page error/.test(l)).join('; '));
   } catch (e) {
