@@ -12,12 +12,9 @@ namespace {
 // Texels are 0xAARRGGBB words, as the target's pixels are.
 inline uint32_t Texel(const uint32_t* px, int w, int x, int y) { return px[size_t(y) * size_t(w) + size_t(x)]; }
 
-// a + (b - a) * w / 256 on the two 8-bit lanes of 0x00XX00YY words.
-inline uint32_t LerpLanes(uint32_t a, uint32_t b, uint32_t w) { return ((a * (256 - w) + b * w) >> 8) & 0x00FF00FFu; }
-
 #if defined(__SSE2__)
-// The same sums on 16-bit lanes, four channels at once: a*(256-w) + b*w never passes 65280, so
-// each lane gives exactly what the packed 32-bit lanes below give.
+// The bilinear sums of the packed 32-bit lanes below, on 16-bit lanes, four channels at once:
+// a*(256-w) + b*w never passes 65280, so each lane gives exactly what the packed lanes give.
 inline uint32_t Bilinear(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t wx, uint32_t wy) {
     const __m128i zero = _mm_setzero_si128();
     // Left texels of both rows in one register, right texels in another: [a, c] and [b, d].
@@ -35,6 +32,9 @@ inline uint32_t Bilinear(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_
     return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(down, zero)));
 }
 #else
+// a + (b - a) * w / 256 on the two 8-bit lanes of 0x00XX00YY words.
+inline uint32_t LerpLanes(uint32_t a, uint32_t b, uint32_t w) { return ((a * (256 - w) + b * w) >> 8) & 0x00FF00FFu; }
+
 inline uint32_t Bilinear(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t wx, uint32_t wy) {
     const uint32_t rb = LerpLanes(LerpLanes(a & 0x00FF00FFu, b & 0x00FF00FFu, wx),
                                   LerpLanes(c & 0x00FF00FFu, d & 0x00FF00FFu, wx), wy);
