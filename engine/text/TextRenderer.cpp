@@ -296,11 +296,16 @@ void TextRenderer::LayoutParagraph(const Paragraph& p, const TextStyle& style, i
         full[i] = e == cuts[i + 1] ? trimmed[i] : measure(cuts[i], cuts[i + 1]);
     }
 
+    // A line is measured whole before it takes another unit: kerning and rounding across the units'
+    // joins can make it a few pixels wider than the sum of its units, and best fit must not see a
+    // line run past the width it was given.
+    auto lineWidth = [&](size_t b, size_t e) { return measure(b, TrimTrailingSpaces(s, b, e)); };
     if (!p.fillFromEnd) {
         size_t lineStart = 0;
         int width = 0;
         for (size_t i = 0; i < units; ++i) {
-            if (i > lineStart && width + trimmed[i] > maxWidth) {
+            if (i > lineStart &&
+                (width + trimmed[i] > maxWidth || lineWidth(cuts[lineStart], cuts[i + 1]) > maxWidth)) {
                 AddLine(p, cuts[lineStart], cuts[i], style, pixelSize, out);
                 lineStart = i;
                 width = 0;
@@ -318,7 +323,7 @@ void TextRenderer::LayoutParagraph(const Paragraph& p, const TextStyle& style, i
                 width = trimmed[i];
                 continue;
             }
-            if (width + full[i] > maxWidth) {
+            if (width + full[i] > maxWidth || lineWidth(cuts[i], cuts[lineEnd]) > maxWidth) {
                 AddLine(p, cuts[i + 1], cuts[lineEnd], style, pixelSize, out);
                 lineEnd = i + 1;
                 width = trimmed[i];

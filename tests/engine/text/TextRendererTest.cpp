@@ -209,6 +209,28 @@ TEST_F(TextRendererTest, WrapsAtSpacesWithinTheWidth) {
     EXPECT_EQ(renderer.Layout("Best\n\n42", Style(30), 0, 0).lines.size(), 3u);
 }
 
+// Small sizes on a narrow phone: the units of a line can add up to less than the line measures whole
+// (kerning and rounding at their joins). A line that ran a few pixels past its width once made best
+// fit give up and draw the welcome card's text on one tiny line.
+TEST_F(TextRendererTest, WrappedLinesKeepInsideTheWidthAndBestFitFindsTheWrappedSize) {
+    const std::string text =
+        "Welcome aboard! A bonus of 250 coins is waiting for you. Spend it in the shop on skins and facts.";
+    for (int width : {300, 325, 359, 400}) {
+        for (int size = 8; size <= 24; ++size) {
+            TextLayoutResult layout = renderer.Layout(text, Style(size), width, 0);
+            for (const TextLine& line : layout.lines)
+                EXPECT_LE(line.width, width) << "size " << size << ": " << LineText(line);
+        }
+    }
+    TextStyle fit = Style(20);
+    fit.bestFit = true;
+    fit.minSize = 8;
+    TextLayoutResult best = renderer.Layout(text, fit, 359, 92);
+    EXPECT_TRUE(best.fits);
+    EXPECT_GE(best.lines.size(), 3u);
+    EXPECT_GE(best.pixelSize, 16);
+}
+
 TEST_F(TextRendererTest, HanWrapsBetweenCharactersButKeepsPunctuationWithTheWordBefore) {
     const std::string text = "每天收集金币，转动礼物转盘，为你的车赢得新皮肤！";
     TextLayoutResult layout = renderer.Layout(text, Style(30), 200, 0);
