@@ -321,8 +321,9 @@ async function phoneVisit(browser, url) {
     check(v.seen(/ANALYTICS: .*"main_drive_button_tap"/), 'the tap\'s analytics event is in the console');
     const jump = await v.jumps(() => v.swipe(kPhone.width / 2, kPhone.height * 0.6, 0, -160));
     check(jump.ok, 'a swipe up makes the hopper jump', `rose ${jump.rose.toFixed(0)} px`);
-    colourCheck(await v.screenshot('web-drive.png'), 'Drive', ['sky', 'road', 'earth', 'tangerine'],
-      [0.01, 0.02, 0.05, 0.002]);
+    // Drive's sky is a gradient with only a band of the palette's sky in it, and clouds drift over
+    // that band (0.3 to 3.4% of the canvas seen): the flat road, earth and hopper colours tell.
+    colourCheck(await v.screenshot('web-drive.png'), 'Drive', ['road', 'earth', 'tangerine'], [0.02, 0.05, 0.002]);
     await v.measure('phone, Drive', 3000);
 
     // The tab reloaded: the coins are still there, and the welcome does not pay again.
