@@ -127,7 +127,9 @@ int main(int argc, char** argv) {
     rovanta::RegisterScenes(world);
     const std::string scene = cl.scene.empty() ? rovanta::OpeningScene() : cl.scene;
     if (!world.HasScene(scene)) {
-        std::fprintf(stderr, "rovanta: no scene named %s\n", scene.c_str());
+        std::string known;
+        for (const std::string& name : world.SceneNames()) known += (known.empty() ? "" : ", ") + name;
+        std::fprintf(stderr, "rovanta: no scene named %s (the scenes are: %s)\n", scene.c_str(), known.c_str());
         return 2;
     }
     world.LoadSceneNow(scene);

@@ -316,6 +316,13 @@ bool World::HasScene(std::string_view name) const {
     return std::any_of(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.first == name; });
 }
 
+std::vector<std::string> World::SceneNames() const {
+    std::vector<std::string> names;
+    names.reserve(scenes_.size());
+    for (const auto& s : scenes_) names.push_back(s.first);
+    return names;
+}
+
 void World::LoadScene(std::string_view name) {
     if (!HasScene(name)) {
         RV_LOG_WARN("SCENE", "no scene named \"%.*s\"; staying in \"%s\"", int(name.size()), name.data(),

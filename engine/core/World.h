@@ -88,6 +88,8 @@ public:
     // --- Scenes ----------------------------------------------------------------------------
     void RegisterScene(std::string name, SceneBuilder builder);
     [[nodiscard]] bool HasScene(std::string_view name) const;
+    /// The registered scenes' names, in the order they were registered.
+    [[nodiscard]] std::vector<std::string> SceneNames() const;
     /// Switches scene at the end of the frame. An unknown name is logged and ignored.
     void LoadScene(std::string_view name);
     /// Builds a scene at once (start-up and tests).

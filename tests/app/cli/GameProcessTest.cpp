@@ -130,6 +130,17 @@ TEST(GameProcess, BadPathsAreRefusedBeforeAnyWork) {
     }
 }
 
+// A mistyped scene is refused with status 2, and the message names the scenes there are.
+TEST(GameProcess, AnUnknownSceneNamesTheScenesThereAre) {
+    test::TempDir dir;
+    ChildProcess game({kGame, "--headless", "--frames", "5", "--scene", "Drive", "--data-dir", dir.path() + "/data"});
+    EXPECT_EQ(game.Wait(20), 2);
+    const std::string err = game.Err();
+    EXPECT_NE(err.find("rovanta: no scene named Drive"), std::string::npos) << err;
+    for (const char* scene : {"MainScene", "DriveScene", "FerryScene"})
+        EXPECT_NE(err.find(scene), std::string::npos) << err;
+}
+
 // A store another program holds: the run plays from a copy and says so once, also with --stats
 // (which read the balance after the store had closed, and so opened it again).
 TEST(GameProcess, AStoreTroubleIsReportedOnce) {
