@@ -54,10 +54,11 @@ constexpr float kCornerButtonRow = 200;
 // the water under the vehicle, where a thumb finds it; the copied notice runs below it.
 constexpr float kPortraitReplayY = 260;
 
-// Fits the tutorial card inside the screen with a margin (a portrait screen is narrower than it),
-// and on a portrait screen lays the game-over panel around the crashed vehicle: the card in the
-// sky above it, smaller where that room is short, and the replay button low on the screen. A
-// landscape screen keeps the panel where it was built.
+// Fits the tutorial card inside the screen with a margin (a portrait screen is narrower than it).
+// On a portrait screen the cards keep the vehicle in sight: the tutorial card and the game-over card
+// hang in the sky under the corner buttons, above the vehicle and the road or waves it rides,
+// smaller where that room is short, and the replay button stands low on the screen. A landscape
+// screen keeps both cards where they were built.
 class RetryCanvasLayout : public ComponentT<RetryCanvasLayout, kit::CanvasLayout> {
 public:
     Handle<GameObject> tutorialCardGO, retryPanelGO, dashboardGO, replayGO, newBestGO;
@@ -66,26 +67,29 @@ public:
 
 private:
     void Layout(Vec2 size) override {
-        const float fit = std::min({1.0f, (size.x - 2 * kScreenMargin) / kTutorialCardSize.x,
-                                    (size.y - 2 * kScreenMargin) / kTutorialCardSize.y});
-        if (GameObject* card = tutorialCardGO.Get()) card->transform().SetLocalScale({fit, fit, 1});
-
+        float fit = std::min({1.0f, (size.x - 2 * kScreenMargin) / kTutorialCardSize.x,
+                              (size.y - 2 * kScreenMargin) / kTutorialCardSize.y});
+        Vec2 tutorial{0, 0};
         float scale = 1;
         Vec2 dashboard = kDashboardPos, replay = kReplayPos;
         if (size.x < size.y * 1.2f) {
             const float vehicle = size.y * (vehiclesTop - 0.5f);
             const float cardTop = size.y * 0.5f - kCornerButtonRow;
+            // A margin above the vehicle too: the ferry bobs on the waves under the card.
+            fit = std::clamp((cardTop - vehicle - kScreenMargin) / kTutorialCardSize.y, std::min(0.5f, fit), fit);
+            tutorial = {0, cardTop - kTutorialCardSize.y * fit * 0.5f};
             scale = std::clamp((cardTop - vehicle) / (2 * kCardHalfHeight), 0.5f, 1.0f);
             // Positions in the panel's own units, which its scale shrinks.
             dashboard = {0, cardTop / scale - kCardHalfHeight};
             replay = {0, (kPortraitReplayY - size.y * 0.5f) / scale};
         }
+        if (GameObject* card = tutorialCardGO.Get()) card->transform().SetLocalScale({fit, fit, 1});
         // The panel is scaled as a whole: its buttons' press effects and the ribbon's entrance
         // scale the parts themselves.
         if (GameObject* panel = retryPanelGO.Get()) panel->transform().SetLocalScale({scale, scale, 1});
         const Vec2 newBest = kNewBestPos + (dashboard - kDashboardPos);
-        for (auto [go, pos] :
-             {std::pair{&dashboardGO, dashboard}, std::pair{&replayGO, replay}, std::pair{&newBestGO, newBest}})
+        for (auto [go, pos] : {std::pair{&tutorialCardGO, tutorial}, std::pair{&dashboardGO, dashboard},
+                               std::pair{&replayGO, replay}, std::pair{&newBestGO, newBest}})
             if (RectTransform* r = RectOf(*go)) r->SetAnchoredPosition(pos);
     }
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/game/ferry/FerrySceneFixture.h"
 
 namespace rovanta::test {
@@ -251,6 +252,20 @@ TEST_F(FerryTutorialRun, HoldsBackBubblesCoinsAndPerksAndTheirClocks) {
     const float x = FerryX();
     for (int i = 0; i < 10; ++i) MouseAt({x + 0.3f * float(i), 5});
     EXPECT_FLOAT_EQ(FerryX(), x);
+}
+
+// On a portrait phone the tutorial card stands in the sky above the ferry, which stays in sight.
+TEST_F(FerryTutorialRun, OnAPortraitPhoneTheCardLeavesTheFerryInSight) {
+    for (auto [w, h] : {std::pair{540, 1170}, {390, 844}}) {
+        rv::Screen::SetSize(w, h);
+        StartScene(true);
+        Seconds(2.5f);
+        const rv::Rect card =
+            world->Find("RetryCanvas/TutorialPanel/Card")->GetComponent<rv::RectTransform>()->ScreenRect();
+        const rv::Rect b = ferryGO().GetComponent<rv::SpriteRenderer>()->GetBounds();
+        EXPECT_GT(card.y, Screen({b.x, b.y + b.h}).y) << w << "x" << h;
+        EXPECT_LE(card.y + card.h, float(h)) << w << "x" << h;
+    }
 }
 
 }  // namespace

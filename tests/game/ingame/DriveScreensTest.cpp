@@ -156,6 +156,46 @@ TEST_F(DriveScreens, TheLeaderboardCardCoversTheGameOverPanelAndItsRibbon) {
     EXPECT_EQ(Utilities::currentGameState, GameStateInGame);
 }
 
+// A first run on a portrait phone: the tutorial card hangs in the sky between the corner buttons and
+// the hopper, so the hopper and the road ahead of it stay in sight while the card teaches them.
+TEST_F(DriveScreens, OnAPortraitPhoneTheTutorialCardLeavesTheHopperAndTheRoadInSight) {
+    for (rv::Vec2 screen : {rv::Vec2{540, 1170}, rv::Vec2{390, 844}, rv::Vec2{720, 1280}, rv::Vec2{900, 800}}) {
+        SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+        rv::Screen::SetSize(int(screen.x), int(screen.y));
+        Utilities::currentGameState = GameStateNewGame;
+        world->LoadSceneNow(DriveScene::kName);
+        Seconds(2.5f);
+        ASSERT_EQ(Utilities::currentTutorialState, TutorialStateDriveIntroMessage);
+        ASSERT_EQ(Alpha("RetryCanvas/TutorialPanel"), 1);
+        auto rectOf = [&](const char* path) {
+            return world->Find(path)->GetComponent<rv::RectTransform>()->ScreenRect();
+        };
+        const rv::Rect card = rectOf("RetryCanvas/TutorialPanel/Card");
+        EXPECT_TRUE(card.x >= 0 && card.y >= 0 && card.x + card.w <= screen.x && card.y + card.h <= screen.y);
+        // Under the coin counter and the pause button.
+        for (const char* corner : {"RetryCanvas/HUDPanel/PauseButton", "RetryCanvas/HUDPanel/CoinButton"})
+            EXPECT_LT(card.y + card.h, rectOf(corner).y) << corner;
+        // Above the hopper's highest part, in screen pixels (y up).
+        rv::Camera* cam = rv::Camera::Main();
+        ASSERT_NE(cam, nullptr);
+        float top = -1e9f;
+        for (auto* part :
+             {&hopper().bodyGO, &hopper().peopleGO, &hopper().bagGO, &hopper().leftWheelGO, &hopper().rightWheelGO}) {
+            const rv::Rect b = part->Get()->GetComponent<rv::SpriteRenderer>()->GetBounds();
+            top = std::max(top, cam->WorldToScreenPoint({b.x, b.y + b.h, 0}).y);
+        }
+        EXPECT_GT(card.y, top);
+        // Still large enough to read: at least half its size on a landscape screen.
+        const float canvasScale = world->Find("RetryCanvas")->GetComponent<rv::Canvas>()->ScaleFactor();
+        EXPECT_GE(card.w, 0.5f * 1180 * canvasScale - 1);
+    }
+    // Back in landscape the card stands in the middle again.
+    rv::Screen::SetSize(1280, 720);
+    Frames(2);
+    EXPECT_EQ(world->Find("RetryCanvas/TutorialPanel/Card")->GetComponent<rv::RectTransform>()->anchoredPosition(),
+              (rv::Vec2{0, 0}));
+}
+
 // On a portrait phone the tutorial card fits inside the screen and the game-over panel leaves the
 // crashed hopper in sight; turned back to landscape the panel stands where it was built.
 TEST_F(DriveScreens, OnAPortraitScreenTheCardsFitAndTheCrashedHopperStaysInSight) {
