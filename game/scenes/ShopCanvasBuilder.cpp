@@ -78,17 +78,25 @@ public:
     void RemapReferences(const CloneMap& map) override { of = map.Remap(of); }
 };
 
-// A panel read right to left: its title, help button and toggle change sides (each element mirrored
-// about the centre of its parent) and its grid fills from the right; all change back for a language
-// read left to right.
+// The shop read right to left: the back button, the balance and the tabs of the top row, and in each
+// panel its title, help button and toggle, change sides (each element mirrored about the centre of
+// its parent), the back arrow points the other way and the grids fill from the right; all change
+// back for a language read left to right.
 class HeaderMirror : public ComponentT<HeaderMirror> {
 public:
     std::vector<Handle<RectTransform>> rects;
     Handle<LayoutGroup> grid;
+    /// Drawings that face the way of reading (an arrow), turned over about their own centre.
+    std::vector<Handle<GameObject>> facing;
     void Update() override {
         if (IsRightToLeftLanguage() == mirrored_) return;
         mirrored_ = !mirrored_;
         if (LayoutGroup* g = grid.Get()) g->rightToLeft = mirrored_;
+        for (auto& h : facing)
+            if (GameObject* go = h.Get()) {
+                const Vec3 scale = go->transform().localScale();
+                go->transform().SetLocalScale({-scale.x, scale.y, scale.z});
+            }
         for (auto& h : rects) {
             RectTransform* r = h.Get();
             if (!r) continue;
@@ -100,6 +108,7 @@ public:
     }
     void RemapReferences(const CloneMap& map) override {
         for (auto& h : rects) h = map.Remap(h);
+        for (auto& h : facing) h = map.Remap(h);
         grid = map.Remap(grid);
     }
 
@@ -325,6 +334,10 @@ ShopCanvasController& BuildShopCanvas(World& world, GameObject& mainCanvas, Leve
     ctl.didYouKnowToggle = &factsTab;
     kit::Bind(factsTab.onValueChanged, ctl, &Ctl::OnDidYouKnowToggle);
     kit::Bind(skinsTab.onValueChanged, ctl, &Ctl::OnSkinsToggle);
+    auto& topRow = canvas.AddComponent<HeaderMirror>();
+    for (GameObject* go : {&back.gameObject(), &pill.gameObject(), &factsTab.gameObject(), &skinsTab.gameObject()})
+        topRow.rects.push_back(go->GetComponent<RectTransform>());
+    topRow.facing.push_back(back.gameObject().Find("Icon"));
 
     // --- The board and its two panels -----------------------------------------------------------
     Image& board = UiFactory::Picture(canvas, "Board", kGameArt("card"), {0.5f, 0.5f}, {0, 0}, {100, 100});

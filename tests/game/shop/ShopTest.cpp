@@ -188,23 +188,45 @@ TEST_F(Shop, AFreshInstallationShowsEveryFactLockedAndOnlyTheDefaultSkinOwned) {
     EXPECT_FLOAT_EQ(LockAlpha(locked), 1);
 }
 
-TEST_F(Shop, InArabicThePanelsReadFromTheRight) {
+TEST_F(Shop, InArabicTheTopRowTheTabsAndThePanelsReadFromTheRight) {
     SkipHelp();
     auto x = [&](const char* path) { return Centre(path).x; };
+    auto arrowFacesLeft = [&] { return Object("ShopCanvas/BackButton/Icon").transform().localScale().x > 0; };
+    auto readsLeftToRight = [&] {
+        EXPECT_LT(x("ShopCanvas/BackButton"), x("ShopCanvas/Balance"));
+        EXPECT_LT(x("ShopCanvas/FactsToggle"), x("ShopCanvas/SkinsToggle"));
+        EXPECT_TRUE(arrowFacesLeft());
+        EXPECT_LT(x("ShopCanvas/Board/DidYouKnowPanel/TitleText"), x("ShopCanvas/Board/DidYouKnowPanel/HelpButton"));
+        EXPECT_LT(x(kFirstFact), x(kSecondFact));
+    };
     OpenShop();
-    EXPECT_LT(x("ShopCanvas/Board/DidYouKnowPanel/TitleText"), x("ShopCanvas/Board/DidYouKnowPanel/HelpButton"));
-    EXPECT_LT(x(kFirstFact), x(kSecondFact));
+    readsLeftToRight();
     TapOn("ShopCanvas/BackButton");
     Prefs::SetString(Constants::LastSelectedLanguageKey, "AR");
     Prefs::Save();
     OpenShop();
+    // The back button, pointing right, in the right corner and the balance in the left; the facts
+    // tab comes first from the right.
+    EXPECT_GT(x("ShopCanvas/BackButton"), x("ShopCanvas/Balance"));
+    EXPECT_FALSE(arrowFacesLeft());
+    EXPECT_GT(x("ShopCanvas/FactsToggle"), x("ShopCanvas/SkinsToggle"));
+    EXPECT_NEAR(x("ShopCanvas/FactsToggle") + x("ShopCanvas/SkinsToggle"), 2 * x("ShopCanvas/TitleText"), 1);
     EXPECT_GT(x("ShopCanvas/Board/DidYouKnowPanel/TitleText"), x("ShopCanvas/Board/DidYouKnowPanel/HelpButton"));
     EXPECT_GT(x(kFirstFact), x(kSecondFact));  // the grid fills from the right
     TapOn("ShopCanvas/SkinsToggle");
     Seconds(0.5f);
+    EXPECT_TRUE(Shown(kSkins));
     EXPECT_LT(x("ShopCanvas/Board/SkinsPanel/RandomSkinToggle"), x("ShopCanvas/Board/SkinsPanel/TitleText"));
     EXPECT_GT(x("ShopCanvas/Board/SkinsPanel/RandomSkinToggle/Text"),
               x("ShopCanvas/Board/SkinsPanel/RandomSkinToggle"));
+    // The back button where it now stands closes the shop; in English again all is as it was.
+    TapOn("ShopCanvas/BackButton");
+    Seconds(0.9f);
+    EXPECT_FALSE(Shown("ShopCanvas"));
+    Prefs::SetString(Constants::LastSelectedLanguageKey, "EN");
+    Prefs::Save();
+    OpenShop();
+    readsLeftToRight();
 }
 
 TEST_F(Shop, PricesReadWithThousandsGrouping) {
