@@ -26,6 +26,10 @@ struct PixelBox {
 /// of the source. Straight alpha blending, the tint multiplied in; bilinear when `smooth`.
 void BlitQuad(const PixelTarget& target, PixelBox clip, const Texture& texture, Rect src, const Vec2 corners[4],
               Color tint, bool smooth);
+/// BlitQuad one pixel at a time in plain integer code: what builds without SSE2 draw with, and the
+/// reference the two-pixel SSE2 path matches byte for byte.
+void BlitQuadPortable(const PixelTarget& target, PixelBox clip, const Texture& texture, Rect src, const Vec2 corners[4],
+                      Color tint, bool smooth);
 
 /// A corner for BlitTriangles: target pixels (y down), colour, texture position in texels from the
 /// texture's top-left corner.
