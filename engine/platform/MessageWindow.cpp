@@ -1,6 +1,7 @@
 #include "engine/platform/MessageWindow.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/platform/EngineSystems.h"
 #include "engine/platform/Runtime.h"
@@ -19,11 +20,27 @@ constexpr Color kInk = Color::Hex(0x2B2D42);
 constexpr Color kButton = Color::Hex(0x2E86AB);
 constexpr int kWindowWidth = 960, kWindowHeight = 540;
 
-void Build(World& w, const std::string& text) {
+// Matches the screen's height to the layout's when the screen is wider than the layout, its width
+// when it is narrower, so the whole layout always shows: a wide, short window adds room at the
+// sides, a narrow one above and below. With the usual blend a wide and short window left the text
+// less height than its lines need.
+class ShowWholeLayout : public ComponentT<ShowWholeLayout> {
+public:
+    void Update() override {
+        if (auto* canvas = gameObject().GetComponent<Canvas>()) {
+            const Vec2 ref = canvas->referenceResolution;
+            canvas->matchWidthOrHeight = float(Screen::Width()) * ref.y > float(Screen::Height()) * ref.x ? 1.0f : 0.0f;
+        }
+    }
+};
+}  // namespace
+
+void BuildMessageScene(World& w, const std::string& text) {
     w.CreateObject("Main Camera");
     GameObject& root = w.CreateObject("MessageCanvas");
     root.AddComponent<RectTransform>();
     root.AddComponent<Canvas>();
+    root.AddComponent<ShowWholeLayout>();
     GameObject& back = w.CreateObject("Back", &root);
     back.AddComponent<RectTransform>().Stretch();
     back.AddComponent<Image>(nullptr, kBack);
@@ -45,12 +62,11 @@ void Build(World& w, const std::string& text) {
     okLabel.align = TextAlign::Center;
     okLabel.verticalAlign = TextVerticalAlign::Middle;
 }
-}  // namespace
 
 bool ShowMessageWindow(const std::string& title, const std::string& text, float seconds) {
     World world;
     InstallEngineSystems(world);
-    world.RegisterScene("Message", [&text](World& w) { Build(w, text); });
+    world.RegisterScene("Message", [&text](World& w) { BuildMessageScene(w, text); });
     world.LoadSceneNow("Message");
     RunOptions options;
     options.windowWidth = kWindowWidth;
