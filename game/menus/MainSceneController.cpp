@@ -91,8 +91,20 @@ void MainSceneController::ShowGiftPrizeNoticeIfNeeded() {
     Utilities::giftPrizeNotice.reset();
 }
 
+namespace {
+// What the gift button's countdown is made from: the clock and the time the gift falls due.
+std::pair<int64_t, int64_t> GiftMoment() { return {Utilities::UtcNow(), Utilities::GetNextGiftTime()}; }
+}  // namespace
+
 void MainSceneController::Update() {
-    UpdateGiftButtonState();
+    const bool newLanguage = captionsLanguage_.Changed();
+    if (newLanguage || giftShownFor_ != GiftMoment()) UpdateGiftButtonState();
+    if (newLanguage) SetCaptions();
+    if (badgeGO && badgeGO->activeSelf() != Utilities::lastIsAbilityToBuy)
+        badgeGO->SetActive(Utilities::lastIsAbilityToBuy);
+}
+
+void MainSceneController::SetCaptions() {
     const bool rtl = Utilities::GetLastSelectedLanguageCode() == kArabicCode;
     SetCaption(welcomeDescriptionText, TextKeys::kWelcomeDescription, rtl);
     SetCaption(welcomeButtonText, TextKeys::kWelcomeButton, rtl);
@@ -103,8 +115,6 @@ void MainSceneController::Update() {
     SetCaption(ferryBackText, TextKeys::kFerryTitle, rtl);
     SetCaption(shopText, TextKeys::kShopTitle, rtl);
     SetCaption(leaderboardText, TextKeys::kLeaderboardTitle, rtl);
-    if (badgeGO && badgeGO->activeSelf() != Utilities::lastIsAbilityToBuy)
-        badgeGO->SetActive(Utilities::lastIsAbilityToBuy);
 }
 
 void MainSceneController::SetCaption(const rv::Handle<Label>& label, const char* key, bool rtl) {
@@ -185,6 +195,9 @@ void MainSceneController::OnLeaderboardButtonTap(GameObject&) {
 }
 
 void MainSceneController::UpdateGiftButtonState() {
+    // Noted before the countdown is read: a second that turns in between only brings the next
+    // frame's refresh.
+    giftShownFor_ = GiftMoment();
     const std::string countdown = Utilities::GetGiftCountdownString();
     Label* text = giftText.Get();
     if (countdown == kGiftReadyCountdown) {

@@ -4,12 +4,16 @@
 // use-headphones hint shown once per launch and the welcome panel that pays the one-time bonus.
 // Every reference is set by the scene (game/scenes/MainScene.cpp); the handlers are bound to the
 // menu's buttons there.
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/tween/Tween.h"
+#include "game/widgets/LocalizedText.h"
 
 namespace rv {
 class GameObject;
@@ -74,7 +78,7 @@ public:
     rv::Handle<rv::GameObject> coinButton;
 
     // --- State ----------------------------------------------------------------------------------
-    /// The gift is ready; refreshed every frame.
+    /// The gift is ready; refreshed whenever its countdown moves on.
     bool isGiftUnlocked = false;
     /// The gift button's local position when the scene started (canvas units); it returns there
     /// after its refusal shake.
@@ -127,6 +131,7 @@ public:
     bool OnBackKey();
 
 private:
+    void SetCaptions();
     void SetCaption(const rv::Handle<rv::Label>& label, const char* key, bool rtl);
     void SwitchScene(const std::string& sceneName);
     void KillSettingsTweens();
@@ -134,6 +139,11 @@ private:
     // The settings tweens still running, so a quick open-close leaves nothing half shown.
     rv::Tween settingsRotation;
     rv::Tween settingsFades[4];
+    // What the captions and the gift button last showed: the language, and the clock and gift
+    // time the countdown was made from (it changes once a second, the captions only with the
+    // language).
+    LanguageWatch captionsLanguage_;
+    std::optional<std::pair<int64_t, int64_t>> giftShownFor_;
 };
 
 }  // namespace rovanta

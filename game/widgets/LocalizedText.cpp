@@ -22,4 +22,11 @@ void SetLocalizedText(rv::Label* label, std::string_view key) {
     if (label) SetLanguageText(label, Utilities::LocalizedString(key));
 }
 
+bool LanguageWatch::Changed() {
+    std::string code = Utilities::GetLastSelectedLanguageCode();
+    if (seen_ == code) return false;
+    seen_ = std::move(code);
+    return true;
+}
+
 }  // namespace rovanta

@@ -59,7 +59,9 @@ MessageCanvasController& MessageCanvasController::AddToCanvas(rv::GameObject& pa
     return self;
 }
 
-void MessageCanvasController::Update() { SetLocalizedText(okButtonText.Get(), TextKeys::kOkButton); }
+void MessageCanvasController::Update() {
+    if (okLanguage_.Changed()) SetLocalizedText(okButtonText.Get(), TextKeys::kOkButton);
+}
 
 void MessageCanvasController::ShowMessage(const std::string& text) {
     SetLanguageText(messageText.Get(), text);
@@ -71,6 +73,7 @@ void MessageCanvasController::OnOkButtonTap() { Utilities::DismissModalCanvasWit
 void MessageCanvasController::RemapReferences(const rv::CloneMap& map) {
     messageText = map.Remap(messageText);
     okButtonText = map.Remap(okButtonText);
+    okLanguage_.Forget();
 }
 
 }  // namespace rovanta

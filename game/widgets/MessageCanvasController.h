@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "game/widgets/LocalizedText.h"
 
 namespace rv {
 class GameObject;
@@ -32,6 +33,9 @@ public:
     void OnOkButtonTap();
 
     void RemapReferences(const rv::CloneMap& map) override;
+
+private:
+    LanguageWatch okLanguage_;
 };
 
 }  // namespace rovanta

@@ -534,15 +534,19 @@ TEST_F(MainMenu, SevenLanguageTapsComeBackToEnglishAndEveryCaptionFollows) {
         {"MainCanvas/WelcomePanel/Card/WelcomeDescriptionText", TextKeys::kWelcomeDescription},
         {"MainCanvas/WelcomePanel/Card/WelcomeMessageButton/WelcomeButtonText", TextKeys::kWelcomeButton},
         {"MainCanvas/UseHeadphonesPanel/Card/Text", TextKeys::kUseHeadphones},
+        {"MainCanvas/ErrorMessagePanel/Card/OkButton/Text", TextKeys::kOkButton},
     };
     std::vector<std::string> codes, driveTitles;
     for (int i = 0; i < 7; ++i) {
         Tap("MainCanvas/LanguageButton");
         codes.push_back(Text("MainCanvas/LanguageButton/LanguageCodeText"));
         Frames(1);
-        // Every caption shows the new language's own text on the next frame.
+        // Every caption shows the new language's own text on the next frame, in its direction.
         const LocalizationTable table = Utilities::GetLocalizationDictionary(codes.back());
-        for (const auto& [path, key] : captions) EXPECT_EQ(Text(path), table.at(key)) << codes.back() << " " << path;
+        for (const auto& [path, key] : captions) {
+            EXPECT_EQ(Text(path), table.at(key)) << codes.back() << " " << path;
+            EXPECT_EQ(Obj(path).GetComponent<Label>()->rtl, codes.back() == "AR") << codes.back() << " " << path;
+        }
         driveTitles.push_back(Text(captions[0].first));
     }
     EXPECT_EQ(codes, (std::vector<std::string>{"FR", "HI", "RU", "UK", "ZH", "AR", "EN"}));
@@ -550,6 +554,48 @@ TEST_F(MainMenu, SevenLanguageTapsComeBackToEnglishAndEveryCaptionFollows) {
     for (size_t i = 0; i + 1 < driveTitles.size(); ++i) EXPECT_NE(driveTitles[i], "Drive") << codes[i];
     EXPECT_EQ(Text("MainCanvas/LanguageNameText"), "English");
     EXPECT_EQ(Events("main_language_button_tap"), 7);
+}
+
+// The menu sets its captions only when what they show changes; whatever changes them while it stands
+// (the store, the clock, the gift's due time, the coins) shows on the next frame.
+TEST_F(MainMenu, CaptionsCountdownAndCoinsFollowEveryChangeMadeWhileTheMenuStands) {
+    GiftDueIn(2);
+    Utilities::isSkipUseHeadphonesPanel = true;
+    Utilities::UpdateIsShowedMessage(Constants::IsShowWelcomeMessageKey);
+    OpenMenu();
+    Seconds(1);
+    const std::string gift = "MainCanvas/BottomRow/GiftButton/Text", drive = "MainCanvas/DriveButton/Body/Text";
+    EXPECT_EQ(Text(gift), "00:00:02");
+    EXPECT_EQ(Text(drive), "Drive");
+
+    // The language changed in the store, not by the menu's button.
+    Prefs::SetString(Constants::LastSelectedLanguageKey, "AR");
+    Frames(1);
+    const LocalizationTable arabic = Utilities::GetLocalizationDictionary("AR");
+    EXPECT_EQ(Text(drive), arabic.at(TextKeys::kDriveTitle));
+    EXPECT_TRUE(Obj(drive).GetComponent<Label>()->rtl);
+    EXPECT_EQ(Text(gift), "00:00:02");
+    EXPECT_FALSE(Obj(gift).GetComponent<Label>()->rtl);  // digits read left to right
+
+    Utilities::SetUtcNowForTests(kNoon + 2);
+    Frames(1);
+    EXPECT_EQ(Text(gift), arabic.at(TextKeys::kGiftButtonTitle));
+    EXPECT_TRUE(Obj(gift).GetComponent<Label>()->rtl);
+    EXPECT_TRUE(Menu().isGiftUnlocked);
+
+    // The gift taken elsewhere at this very second: the countdown starts again at once.
+    Utilities::ResetGiftCountdown();
+    Frames(1);
+    EXPECT_EQ(Text(gift), Utilities::GetGiftCountdownString());
+    EXPECT_NE(Text(gift), arabic.at(TextKeys::kGiftButtonTitle));
+    EXPECT_FALSE(Menu().isGiftUnlocked);
+
+    Prefs::SetString(Constants::LastSelectedLanguageKey, "EN");
+    Utilities::UpdateCoinsCount(Utilities::CoinsCountPlus(1234));
+    Frames(1);
+    EXPECT_EQ(Text(drive), "Drive");
+    EXPECT_FALSE(Obj(drive).GetComponent<Label>()->rtl);
+    EXPECT_EQ(Text("MainCanvas/CoinButton/CoinText"), Utilities::GetCoinsCountString());
 }
 
 TEST_F(MainMenu, EachLanguageTapRestartsTheNameFromTransparent) {
