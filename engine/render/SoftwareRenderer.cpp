@@ -11,6 +11,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/core/Log.h"
 #include "engine/render/FrameDiff.h"
 #include "engine/render/SdlRenderer.h"
@@ -127,19 +131,46 @@ private:
 };
 
 // A rectangle of one colour blended over 32-bit pixels, as SDL's software renderer blends it: the
-// colour weighted by its alpha, the target by the rest, each rounded down.
+// colour weighted by its alpha, the target by the rest, each rounded down. Window pixels have no
+// alpha and keep 0 there. An opaque colour is the same as writing it, so it is written.
 void BlendFill(SDL_Surface* s, SDL_Rect r, SDL_Color c) {
     if (!SDL_IntersectRect(&r, &s->clip_rect, &r)) return;
     const unsigned a = c.a, inva = 255 - a;
     const unsigned cr = c.r * a / 255, cg = c.g * a / 255, cb = c.b * a / 255;
     const bool alpha = s->format->Amask != 0;
+    const unsigned ca = alpha ? a : 0, inva_a = alpha ? inva : 0;
+    if (a == 255) {
+        SDL_FillRect(s, &r, Uint32(ca) << 24 | cr << 16 | cg << 8 | cb);
+        return;
+    }
+#if defined(__SSE2__)
+    // Four pixels at a time on 16-bit lanes: inva * d <= 255 * 255, and x / 255 for x <= 65534 is
+    // exactly (x + 1 + (x >> 8)) >> 8, so every lane gives what the division gives.
+    const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+    const __m128i weight = _mm_set_epi16(short(inva_a), short(inva), short(inva), short(inva), short(inva_a),
+                                         short(inva), short(inva), short(inva));
+    const __m128i colour = _mm_set_epi16(short(ca), short(cr), short(cg), short(cb), short(ca), short(cr), short(cg),
+                                         short(cb));
+    auto blend = [&](__m128i d) {
+        const __m128i x = _mm_mullo_epi16(d, weight);
+        return _mm_add_epi16(_mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8), colour);
+    };
+#endif
     for (int y = r.y; y < r.y + r.h; ++y) {
         auto* p = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch) + r.x;
-        for (int x = 0; x < r.w; ++x, ++p) {
+        int x = 0;
+#if defined(__SSE2__)
+        for (; x + 4 <= r.w; x += 4, p += 4) {
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i lo = blend(_mm_unpacklo_epi8(d, zero)), hi = blend(_mm_unpackhi_epi8(d, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(lo, hi));
+        }
+#endif
+        for (; x < r.w; ++x, ++p) {
             const uint32_t d = *p;
             const unsigned dr = inva * ((d >> 16) & 255) / 255 + cr, dg = inva * ((d >> 8) & 255) / 255 + cg;
             const unsigned db = inva * (d & 255) / 255 + cb;
-            const unsigned da = alpha ? inva * (d >> 24) / 255 + a : 0;
+            const unsigned da = inva_a * (d >> 24) / 255 + ca;
             *p = da << 24 | dr << 16 | dg << 8 | db;
         }
     }

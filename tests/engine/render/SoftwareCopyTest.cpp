@@ -67,6 +67,9 @@ const Case kCases[] = {
     {"grown, off the left edge", {0, 0, 37, 23}, {-25, 40, 70, 44}, SDL_FLIP_NONE, Color::White(), false, false},
     {"a fill, half seen", {}, {15, 25, 50, 33}, SDL_FLIP_NONE, Color(0.3f, 0.55f, 0.85f, 0.45f), false, true},
     {"a fill, opaque", {}, {15, 25, 50, 33}, SDL_FLIP_NONE, Color(0.3f, 0.55f, 0.85f, 1.0f), false, true},
+    {"a fill, narrow and faint", {}, {3, 7, 7, 5}, SDL_FLIP_NONE, Color(0.9f, 0.1f, 0.5f, 0.02f), false, true},
+    {"a fill one pixel wide", {}, {1, 1, 1, 40}, SDL_FLIP_NONE, Color(0.2f, 1, 0.6f, 254 / 255.0f), false, true},
+    {"a fill over the corner", {}, {149, 101, 30, 40}, SDL_FLIP_NONE, Color(0.6f, 0.3f, 0.1f, 0.7f), false, true},
 };
 
 // A picture with every kind of pixel: clear, see-through and opaque.
@@ -158,6 +161,59 @@ TEST(SoftwareCopyTest, UprightImagesAndFillsLandAsSdlsOwnSoftwareRendererPutsThe
 
 namespace rv {
 namespace {
+
+// A fill blends each channel with a rounding of its own; over pixels of every byte value, with every
+// alpha a fill can have, it must still land as SDL's renderer blends it. Row y is filled with alpha
+// y + 1 from x = 1, so rows start off the four-pixel grid and end on an odd pixel.
+TEST(SoftwareCopyTest, FillsOfEveryAlphaOverEveryByteLandAsSdlsOwn) {
+    log::SetEchoToStderr(false);
+    constexpr int kSide = 256, kRows = 255;
+    std::vector<uint8_t> rgba(size_t(kSide) * kRows * 4);
+    for (int y = 0; y < kRows; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            uint8_t* p = &rgba[(size_t(y) * kSide + size_t(x)) * 4];
+            p[0] = uint8_t(x), p[1] = uint8_t(255 - x), p[2] = uint8_t(x * 37 + y), p[3] = 255;
+        }
+    const TexturePtr under = Texture::FromPixels(kSide, kRows, rgba.data());
+    auto colourOf = [](int y) { return SDL_Color{Uint8(y * 11), Uint8(255 - y), Uint8(y * 53 + 7), Uint8(y + 1)}; };
+    for (bool alpha : {true, false}) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSide, kRows, 32,
+                                                        alpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888);
+        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(s);
+        SDL_Texture* tex = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kSide, kRows);
+        SDL_UpdateTexture(tex, nullptr, under->Pixels().data(), kSide * 4);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(sdl, tex, nullptr, nullptr);
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+
+        auto ours = MakeOffscreenRenderer(kSide, kRows, alpha);
+        ours->BeginFrame(Color::Black());
+        const Vec2 corners[4] = {{0, 0}, {float(kSide), 0}, {float(kSide), float(kRows)}, {0, float(kRows)}};
+        ours->DrawQuad(under.get(), {}, corners, Color::White());
+        for (int y = 0; y < kRows; ++y) {
+            const SDL_Color c = colourOf(y);
+            SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
+            const SDL_Rect row{1, y, kSide - 1, 1};
+            SDL_RenderFillRect(sdl, &row);
+            ours->FillRect({1, float(kRows - 1 - y), float(kSide - 1), 1},
+                           Color(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f));
+        }
+        ours->EndFrame();
+        std::vector<uint8_t> want(rgba.size()), got;
+        SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_RGBA32, want.data(), kSide * 4);
+        SDL_DestroyTexture(tex);
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(s);
+        ASSERT_TRUE(ours->ReadPixels(got));
+        ASSERT_EQ(want.size(), got.size());
+        size_t differ = 0, first = 0;
+        for (size_t i = 0; i < want.size(); ++i)
+            if (want[i] != got[i] && differ++ == 0) first = i;
+        EXPECT_EQ(differ, 0u) << (alpha ? "with alpha" : "window pixels") << ": first at x " << first / 4 % kSide
+                              << ", row " << first / 4 / kSide << ", channel " << first % 4 << ": " << int(got[first])
+                              << " for " << int(want[first]);
+    }
+}
 
 // A 100 × 60 image turned by `degrees` about (80, 60), drawn as one frame; the share of the target drawn.
 long DrawTurned(Renderer& r, const Texture& t, float degrees) {
