@@ -22,6 +22,7 @@ const char* UsageText() {
            "  --window WxH                 window size in pixels (default 1280x720)\n"
            "  --screenshot FILE            save the last frame as PNG at exit (works headless)\n"
            "  --stats                      at exit print one JSON line of figures\n"
+           "  --renderer software|accelerated|auto  how the window draws (default: auto)\n"
            "  --offline                    the leaderboard service cannot sign in\n"
            "  --assets DIR                 load packaged resources from DIR\n"
            "  --version                    print the version and exit\n"
@@ -108,6 +109,19 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
                 return false;
             }
             out.hasPlatform = true;
+        } else if (a == "--renderer") {
+            const char* v = value("--renderer");
+            const std::string name = v ? v : "";
+            if (name == "software") {
+                out.run.renderer = rv::RendererChoice::Software;
+            } else if (name == "accelerated") {
+                out.run.renderer = rv::RendererChoice::Accelerated;
+            } else if (name == "auto") {
+                out.run.renderer = rv::RendererChoice::Auto;
+            } else {
+                if (error.empty()) error = "--renderer is software, accelerated or auto";
+                return false;
+            }
         } else if (a == "--data-dir") {
             const char* v = value("--data-dir");
             if (!v) return false;

@@ -16,8 +16,11 @@
 #     --first-launch  measure a first launch (the welcome panel stands over the menu)
 # Without a COMMAND it runs the game of this tree (build/app/rovanta) as a returning player: a first
 # launch makes the data folder and the welcome panel is marked as seen, so the plain menu is what is
-# measured; the frame rate is the one its --stats line gives when it is told to stop. With a COMMAND
-# (for another program to compare with) that command is run as it is, with DISPLAY set.
+# measured. When the measuring window opens the game is sent SIGUSR1, which starts its frame figures
+# afresh, so the frame rate and the late frames (frames that began more than 1.5 periods after the
+# one before: a refresh with nothing new) printed are those of the measured seconds, from the
+# --stats line the game prints when it is told to stop. With a COMMAND (for another program to
+# compare with) that command is run as it is, with DISPLAY set, and only CPU and memory are read.
 set -euo pipefail
 rounds=5 settle=5 measure=10 screen=2560x1440 window=1280x720 scene="" first=0
 bin="$(dirname "$0")/../build/app/rovanta"
@@ -68,7 +71,7 @@ fi
 
 ticks=$(getconf CLK_TCK)
 cpu_of() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }  # utime + stime, in clock ticks
-cpus=() rss=() fpss=()
+cpus=() rss=() fpss=() lates=()
 out="$data/out.txt"
 for r in $(seq "$rounds"); do
   "${cmd[@]}" >"$out" 2>/dev/null &
@@ -76,6 +79,8 @@ for r in $(seq "$rounds"); do
   sleep "$settle"
   if ! c0=$(cpu_of "$pid" 2>/dev/null); then echo "round $r: the program ended early"; wait "$pid" || true; continue; fi
   t0=$(date +%s%N)
+  # The game's frame figures count from here.
+  if [ $# -eq 0 ]; then kill -USR1 "$pid" 2>/dev/null || true; fi
   sleep "$measure"
   if ! c1=$(cpu_of "$pid" 2>/dev/null); then echo "round $r: the program ended early"; wait "$pid" || true; continue; fi
   t1=$(date +%s%N)
@@ -84,10 +89,11 @@ for r in $(seq "$rounds"); do
   wait "$pid" 2>/dev/null || true
   pct=$(awk -v c="$((c1 - c0))" -v k="$ticks" -v t="$((t1 - t0))" 'BEGIN { printf "%.1f", 100 * c / k / (t / 1e9) }')
   mb=$(awk -v k="$kb" 'BEGIN { printf "%.1f", k / 1024 }')
-  fps=$(grep -o '"frames_per_second":[0-9.]*' "$out" | cut -d: -f2 || true)
-  echo "round $r: cpu ${pct} % of a core, resident ${mb} MB${fps:+, ${fps} frames a second}"
+  fps=$(grep -o '"steady_fps":[0-9.]*' "$out" | cut -d: -f2 || true)
+  late=$(grep -o '"late_frames":[0-9]*' "$out" | cut -d: -f2 || true)
+  echo "round $r: cpu ${pct} % of a core, resident ${mb} MB${fps:+, ${fps} frames a second, ${late} late}"
   cpus+=("$pct") rss+=("$mb")
-  [ -n "$fps" ] && fpss+=("$fps")
+  [ -n "$fps" ] && fpss+=("$fps") && lates+=("$late")
 done
 summary() {
   printf '%s\n' "${@:2}" | sort -g | awk -v what="$1" '{ v[NR] = $1 } END {
@@ -95,4 +101,7 @@ summary() {
 }
 summary "cpu % of a core:" "${cpus[@]}"
 summary "resident MB:    " "${rss[@]}"
-if [ ${#fpss[@]} -gt 0 ]; then summary "frames/second:  " "${fpss[@]}"; fi
+if [ ${#fpss[@]} -gt 0 ]; then
+  summary "frames/second:  " "${fpss[@]}"
+  summary "late frames:    " "${lates[@]}"
+fi

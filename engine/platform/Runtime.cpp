@@ -17,6 +17,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Backend.h"
+#include "engine/platform/FramePacing.h"
 #include "engine/platform/FrameTimeRecord.h"
 #include "engine/platform/StopSignals.h"
 #include "engine/render/Camera.h"
@@ -52,13 +53,19 @@ double CpuSeconds() {
 class Loop {
 public:
     Loop(World& world, const RunOptions& options, const RunHooks& hooks, std::unique_ptr<Backend> backend)
-        : world_(world), options_(options), hooks_(hooks), backend_(std::move(backend)) {}
+        : world_(world), options_(options), hooks_(hooks), backend_(std::move(backend)) {
+        pacing_.Restart(0);
+    }
 
     /// Plays one frame: events, the world's step, drawing, present. False when the run is over
     /// (the player quit, a stop signal, the frame count reached); the frame is then not played.
     bool Frame() {
         if (gQuit || stopsignals::Requested() || (options_.frames >= 0 && frames_ >= options_.frames)) return false;
+        if (stopsignals::TakeFreshStart()) ResetFrameTimes();
         const auto frameStart = Clock::now();
+        // Headless frames follow each other as fast as they can: none is late.
+        pacing_.FrameBegan(SecondsSinceStart(frameStart),
+                           options_.headless || Time::TargetFrameRate() <= 0 ? 0.0 : 1.0 / Time::TargetFrameRate());
         float dt = kHeadlessDt;
         if (!options_.headless && frames_ > 0) dt = std::chrono::duration<float>(frameStart - last_).count();
         last_ = frameStart;
@@ -124,12 +131,23 @@ public:
         f.frameUsP99 = frameUs_.Percentile(0.99);
         f.frameUsMax = frameUs_.Max();
         f.cpuSeconds = CpuSeconds();
+        f.steadyFrames = pacing_.Frames();
+        f.steadySeconds = pacing_.Seconds(SecondsSinceStart(Clock::now()));
+        f.steadyCpuSeconds = f.cpuSeconds - steadyCpuStart_;
+        f.lateFrames = pacing_.Late();
+        f.frameGapMaxMs = pacing_.LongestGap() * 1000;
         f.peakRssKb = PeakRssKb();
         return f;
     }
 
-    /// Starts the frame-time figures afresh (the frame count and clocks of the run go on).
-    void ResetFrameTimes() { frameUs_ = FrameTimeRecord(); }
+    /// Starts the frame figures afresh: frame times, the steady rate, late frames and their CPU time
+    /// (the frame count and clocks of the run go on).
+    void ResetFrameTimes() {
+        frameUs_ = FrameTimeRecord();
+        pacing_.Restart(SecondsSinceStart(Clock::now()));
+        steadyCpuStart_ = CpuSeconds();
+        RV_LOG_INFO("PLATFORM", "frame figures start afresh after frame %ld", frames_);
+    }
 
     /// Ends the run: the screenshot, the stats line, the exit hook. Returns the exit code.
     int Finish(RunFigures* figuresOut) {
@@ -156,9 +174,13 @@ public:
         std::snprintf(
             buf, sizeof buf,
             "{\"stats\":true,\"frames\":%ld,\"game_seconds\":%.3f,\"wall_seconds\":%.3f,\"frames_per_second\":%.1f,"
-            "\"frame_us_p50\":%.1f,\"frame_us_p99\":%.1f,\"frame_us_max\":%.1f,\"cpu_seconds\":%.3f",
+            "\"frame_us_p50\":%.1f,\"frame_us_p99\":%.1f,\"frame_us_max\":%.1f,\"cpu_seconds\":%.3f,"
+            "\"steady_frames\":%ld,\"steady_seconds\":%.3f,\"steady_fps\":%.1f,\"late_frames\":%ld,"
+            "\"frame_gap_max_ms\":%.1f,\"steady_cpu_seconds\":%.3f",
             f.frames, f.gameSeconds, f.wallSeconds, f.wallSeconds > 0 ? double(f.frames) / f.wallSeconds : 0.0,
-            f.frameUsP50, f.frameUsP99, f.frameUsMax, f.cpuSeconds);
+            f.frameUsP50, f.frameUsP99, f.frameUsMax, f.cpuSeconds, f.steadyFrames, f.steadySeconds,
+            f.steadySeconds > 0 ? double(f.steadyFrames) / f.steadySeconds : 0.0, f.lateFrames, f.frameGapMaxMs,
+            f.steadyCpuSeconds);
         return buf + extra + ",\"peak_rss_kb\":" + std::to_string(f.peakRssKb) + "}";
     }
 
@@ -167,6 +189,9 @@ public:
 
 private:
     static constexpr float kHeadlessDt = 1.0f / 60.0f;
+    double SecondsSinceStart(Clock::time_point t) const {
+        return std::chrono::duration<double>(t - wallStart_).count();
+    }
     static Clock::duration Period() {
         return std::chrono::duration_cast<Clock::duration>(
             std::chrono::duration<double>(1.0 / Time::TargetFrameRate()));
@@ -177,6 +202,8 @@ private:
     RunHooks hooks_;
     std::unique_ptr<Backend> backend_;
     FrameTimeRecord frameUs_;
+    FramePacing pacing_;
+    double steadyCpuStart_ = 0;
     const Clock::time_point wallStart_ = Clock::now();
     Clock::time_point last_ = wallStart_, frameStart_{}, nextDeadline_{};
     long frames_ = 0;

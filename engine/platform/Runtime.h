@@ -9,6 +9,14 @@
 
 namespace rv {
 
+/// Which renderer a window draws with.
+enum class RendererChoice {
+    Unset,        // as ROVANTA_RENDERER says, else as Auto
+    Auto,         // accelerated where a GPU is found, software otherwise
+    Software,     // the game's own software renderer
+    Accelerated,  // SDL's accelerated renderer (software when none can be made)
+};
+
 struct RunOptions {
     bool headless = false;   // no window and no sound device
     long frames = -1;        // stop after this many frames (-1: until quit)
@@ -18,6 +26,7 @@ struct RunOptions {
     bool stats = false;      // print one JSON line of figures at exit
     std::string title = "Rovanta";
     std::string icon;  // the window's icon: a PNG in the asset folder, named without .png
+    RendererChoice renderer = RendererChoice::Unset;
 };
 
 struct RunHooks {
@@ -35,6 +44,13 @@ struct RunFigures {
     double gameSeconds = 0, wallSeconds = 0;
     double frameUsP50 = 0, frameUsP99 = 0, frameUsMax = 0;  // whole frames, present included
     double cpuSeconds = 0;                                  // the process's CPU time at the end
+    // Since the start of the run, or since the frame figures last started afresh (SIGUSR1 on the
+    // desktop, rovanta_reset_frame_times in a browser):
+    long steadyFrames = 0;        // frames begun
+    double steadySeconds = 0;     // wall seconds
+    double steadyCpuSeconds = 0;  // the process's CPU time
+    long lateFrames = 0;          // frames begun over 1.5 periods after the one before
+    double frameGapMaxMs = 0;     // the longest gap between two frames' starts
     long peakRssKb = 0;
 };
 

@@ -67,10 +67,14 @@ PadButton PadOf(Uint8 b) {
 // In a browser the same holds for WebGL drawn by a software rasterizer (a headless browser, a
 // blocked GPU): measured in headless Chromium on the 1280x720 menu, WebGL gave 15 to 20 frames a
 // second and the software renderer, its frame put on the canvas as one image, about 40.
-// ROVANTA_RENDERER=software|accelerated overrides the guess, SDL_RENDER_DRIVER overrides both.
-bool PreferSoftwareRenderer() {
+// ROVANTA_RENDERER=software|accelerated overrides the guess, SDL_RENDER_DRIVER overrides both, and
+// --renderer (`choice`) overrides all three.
+bool PreferSoftwareRenderer(RendererChoice choice) {
+    if (choice == RendererChoice::Software) return true;
+    if (choice == RendererChoice::Accelerated) return false;
     if (const char* forced = std::getenv("SDL_RENDER_DRIVER"); forced && *forced) return false;
-    if (const char* r = std::getenv("ROVANTA_RENDERER"); r && *r) return std::strcmp(r, "software") == 0;
+    if (const char* r = std::getenv("ROVANTA_RENDERER"); choice == RendererChoice::Unset && r && *r)
+        return std::strcmp(r, "software") == 0;
 #if defined(__EMSCRIPTEN__)
     return EM_ASM_INT({
                try {
@@ -129,7 +133,7 @@ public:
             RV_LOG_ERROR("PLATFORM", "cannot start video: %s", SDL_GetError());
             return false;
         }
-        const bool software = PreferSoftwareRenderer();
+        const bool software = PreferSoftwareRenderer(o.renderer);
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
 #ifdef __EMSCRIPTEN__
         // The software renderer's frame goes to the canvas at one pixel a point: on a high-DPI canvas

@@ -29,6 +29,15 @@ TEST(CommandLine, TakesWhatItDocuments) {
     EXPECT_EQ(cl.run.windowWidth, 7680);
     EXPECT_EQ(cl.run.windowHeight, 4320);
     EXPECT_EQ(cl.scene, "DriveScene");
+    EXPECT_EQ(cl.run.renderer, rv::RendererChoice::Unset);  // ROVANTA_RENDERER, then the guess
+    const std::pair<const char*, rv::RendererChoice> renderers[] = {{"software", rv::RendererChoice::Software},
+                                                                    {"accelerated", rv::RendererChoice::Accelerated},
+                                                                    {"auto", rv::RendererChoice::Auto}};
+    for (const auto& [name, choice] : renderers) {
+        CommandLine r;
+        ASSERT_TRUE(Parse({"--renderer", name}, r, error)) << error;
+        EXPECT_EQ(r.run.renderer, choice) << name;
+    }
 }
 
 // Anything but exactly what the help describes is refused, with a message naming the option.
@@ -51,6 +60,9 @@ TEST(CommandLine, RefusesValuesThatAreNotWhatTheyClaim) {
         {"--seed", "-1"},
         {"--seed", "18446744073709551616"},
         {"--platform", "amiga"},
+        {"--renderer", "opengl"},
+        {"--renderer", "Software"},
+        {"--renderer"},
         {"--frames"},
         {"--bogus"},
     };
