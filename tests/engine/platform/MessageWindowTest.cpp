@@ -34,8 +34,8 @@ TEST_F(MessageWindow, TheTextFitsAboveTheButtonInWideShortAndNarrowWindows) {
         "/home/player/.local/share/rovanta\nClose that game first; this one has changed nothing.";
     world->RegisterScene("Message", [&](World& w) { BuildMessageScene(w, text); });
     world->LoadSceneNow("Message");
-    for (Vec2 screen : {Vec2{960, 540}, Vec2{2560, 170}, Vec2{2000, 180}, Vec2{1600, 300}, Vec2{400, 800},
-                        Vec2{300, 1000}}) {
+    for (Vec2 screen :
+         {Vec2{960, 540}, Vec2{2560, 170}, Vec2{2000, 180}, Vec2{1600, 300}, Vec2{400, 800}, Vec2{300, 1000}}) {
         SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
         Screen::SetSize(int(screen.x), int(screen.y));
         Frames(2);
