@@ -17,15 +17,7 @@ rv::Vec3 BackgroundController::GetHorizonLinePosition() {
     return {0, h - h / kHorizonDivisor, 0};
 }
 
-void BackgroundController::Start() { Fit(); }
-
-void BackgroundController::Update() {
-    if (Utilities::GetScreenSize() != fittedView_) Fit();
-}
-
-void BackgroundController::Fit() {
-    const rv::Vec2 view = Utilities::GetScreenSize();
-    fittedView_ = view;
+void BackgroundController::Fit(rv::Vec2 view) {
     transform().SetLocalScale({view.x, view.y - view.y / kBackdropCutDivisor, 0});
     transform().SetPosition({view.x / 2, view.y, 0});
 }

@@ -3,22 +3,14 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
-#include "game/core/Utilities.h"
 
 namespace rovanta {
 
-void ViewAnchor::Start() { Place(); }
-
-void ViewAnchor::Update() {
-    if (Utilities::GetScreenSize() != placedView_) Place();
-}
-
-void ViewAnchor::Place() {
-    placedView_ = Utilities::GetScreenSize();
+void ViewAnchor::Fit(rv::Vec2 view) {
     const float z = transform().position().z;
-    float x = placedView_.x * share.x;
-    if (placedView_.x > 2 * edgeGap) x = std::clamp(x, edgeGap, placedView_.x - edgeGap);
-    transform().SetPosition({x, placedView_.y * share.y, z});
+    float x = view.x * share.x;
+    if (view.x > 2 * edgeGap) x = std::clamp(x, edgeGap, view.x - edgeGap);
+    transform().SetPosition({x, view.y * share.y, z});
 }
 
 }  // namespace rovanta

@@ -2,12 +2,12 @@
 // Keeps its object at a fixed share of the view's width and height (0, 0 the bottom-left corner),
 // placed again whenever the view changes shape: for pieces of the sky that must keep their own
 // proportions where the backdrop under them is stretched, such as the sun.
-#include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "game/play/ViewFitter.h"
 
 namespace rovanta {
 
-class ViewAnchor : public rv::ComponentT<ViewAnchor> {
+class ViewAnchor : public rv::ComponentT<ViewAnchor, ViewFitter> {
 public:
     ViewAnchor() = default;
     ViewAnchor(rv::Vec2 share, float edgeGap) : share(share), edgeGap(edgeGap) {}
@@ -18,15 +18,8 @@ public:
     /// narrow view does not cut it.
     float edgeGap = 0;
 
-    void Start() override;
-    /// Places it again when the view changes (a resized window, a turned phone).
-    void Update() override;
-    /// With the camera and the backdrop, before anything reads the sky.
-    int ExecutionOrder() const override { return -100; }
-
 private:
-    void Place();
-    rv::Vec2 placedView_{};
+    void Fit(rv::Vec2 view) override;
 };
 
 }  // namespace rovanta
