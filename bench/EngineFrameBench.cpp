@@ -121,6 +121,50 @@ void BM_TweenUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_TweenUpdate)->Arg(50)->Arg(500)->Unit(benchmark::kMicrosecond);
 
+// A part of a template that only reacts to being copied and removed (a collider, a sprite).
+class Marker : public ComponentT<Marker> {};
+
+// Copies made and removed while a scene runs, as the modes do with their pickups and bubbles: each
+// frame 10 copies of a bubble-like template (a root and 12 points, two components each) are made,
+// and the next frame they are removed. The argument is how many 200-object groups stand in the
+// scene, so the cost of a removal can be read against the number of live components.
+void BM_CopyAndRemove(benchmark::State& state) {
+    log::SetEchoToStderr(false);
+    Time::Reset();
+    random::Seed(1);
+    constexpr int kCopiesPerFrame = 10;
+    constexpr int kPoints = 12;
+    {
+        World world;
+        for (int64_t i = 0; i < state.range(0); ++i) BuildScene(world);
+        GameObject& templ = world.CreateObject("Bubble");
+        templ.AddComponent<Drifter>();
+        templ.AddComponent<Marker>();
+        for (int p = 0; p < kPoints; ++p) {
+            GameObject& point = world.CreateObject("Point", &templ);
+            point.AddComponent<Drifter>();
+            point.AddComponent<Marker>();
+        }
+        templ.SetActive(false);
+        world.Step(kFrame);
+        std::vector<GameObject*> copies;
+        for (auto _ : state) {
+            for (int c = 0; c < kCopiesPerFrame; ++c) {
+                GameObject& copy = world.Instantiate(templ);
+                copy.SetActive(true);
+                copies.push_back(&copy);
+            }
+            world.Step(kFrame);
+            for (GameObject* copy : copies) world.Destroy(*copy);
+            copies.clear();
+            world.Step(kFrame);
+        }
+        state.SetItemsProcessed(state.iterations() * kCopiesPerFrame);
+        state.counters["objects"] = double(world.ObjectCount());
+    }
+}
+BENCHMARK(BM_CopyAndRemove)->Arg(1)->Arg(5)->Arg(20)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

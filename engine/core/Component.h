@@ -4,6 +4,7 @@
 // Order for one object: Awake (when it is first active), OnEnable, then Start before its first
 // Update (in ExecutionOrder, lower first), then every frame FixedUpdate (per physics step), Update,
 // LateUpdate. OnDisable when it goes inactive, OnDestroy when it is removed.
+#include <cstdint>
 #include <memory>
 #include <type_traits>
 #include <unordered_map>
@@ -100,6 +101,10 @@ private:
     bool startQueued_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
     uint32_t seq_ = 0;            // creation order, ties in the start order
+    // Its place in each of the world's component lists (all components, then the fixed-update,
+    // update and late-update phases), or kNotListed, so that removing it is a store, not a search.
+    static constexpr uint32_t kNotListed = UINT32_MAX;
+    uint32_t listed_[4] = {kNotListed, kNotListed, kNotListed, kNotListed};
 };
 
 /// Gives a component its copy and type id: `class Coin : public ComponentT<Coin> {...}`.

@@ -67,11 +67,32 @@ bool World::IsAlive(ObjectId id) const {
 
 void World::Register(Component* c) {
     c->seq_ = nextSeq_++;
-    components_.push_back(c);
     const uint8_t calls = c->FrameCalls();
-    if (calls & Component::kFixedUpdateCall) fixedUpdates_.push_back(c);
-    if (calls & Component::kUpdateCall) updates_.push_back(c);
-    if (calls & Component::kLateUpdateCall) lateUpdates_.push_back(c);
+    // Every component is in the first list; the phases' lists hold those that have the call.
+    constexpr uint8_t kListedFor[4] = {Component::kAllFrameCalls, Component::kFixedUpdateCall, Component::kUpdateCall,
+                                       Component::kLateUpdateCall};
+    for (int k = 0; k < 4; ++k) {
+        if (k > 0 && !(calls & kListedFor[k])) continue;
+        c->listed_[k] = uint32_t(lists_[k]->size());
+        lists_[k]->push_back(c);
+    }
+}
+
+void World::Unregister(Component* c) {
+    // Its places go empty, and the order of the others stays as it was; FlushDestroyed closes the gaps.
+    for (int k = 0; k < 4; ++k) {
+        uint32_t& at = c->listed_[k];
+        if (at == Component::kNotListed) continue;
+        assert((*lists_[k])[at] == c && "a component's place in the world's lists is out of date");
+        (*lists_[k])[at] = nullptr;
+        at = Component::kNotListed;
+    }
+    ++nullComponents_;
+    // Only a component waiting for its Start is in these two.
+    if (c->startQueued_) {
+        std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
+        std::replace(startBatch_.begin(), startBatch_.end(), c, static_cast<Component*>(nullptr));
+    }
 }
 
 GameObject& World::CopyTree(const GameObject& src, GameObject* parent, CloneMap& map) {
@@ -240,23 +261,7 @@ void World::DestroyNow(GameObject& go) {
         if (c.awoken_) c.OnDestroy();
     }
     for (System* s : systems_) s->ObjectDestroyed(go);
-    for (auto& c : go.components_) {
-        auto it = std::find(components_.begin(), components_.end(), c.get());
-        if (it != components_.end()) {
-            *it = nullptr;
-            ++nullComponents_;
-        }
-        const uint8_t calls = c->FrameCalls();
-        auto clear = [&](std::vector<Component*>& list) {
-            auto at = std::find(list.begin(), list.end(), c.get());
-            if (at != list.end()) *at = nullptr;
-        };
-        if (calls & Component::kFixedUpdateCall) clear(fixedUpdates_);
-        if (calls & Component::kUpdateCall) clear(updates_);
-        if (calls & Component::kLateUpdateCall) clear(lateUpdates_);
-        std::replace(pendingStart_.begin(), pendingStart_.end(), c.get(), static_cast<Component*>(nullptr));
-        std::replace(startBatch_.begin(), startBatch_.end(), c.get(), static_cast<Component*>(nullptr));
-    }
+    for (auto& c : go.components_) Unregister(c.get());
     RemoveFromParent(go);
     // The object's own callbacks may have made children under it: they go with it, rather than be
     // left alive outside the tree where nothing could reach or remove them.
@@ -480,8 +485,11 @@ void World::FlushDestroyed() {
             if (IsAlive(id)) DestroyNow(*slots_[id.index].object);
     }
     if (nullComponents_ > 64 && nullComponents_ * 4 > components_.size()) {
-        for (auto* list : {&components_, &fixedUpdates_, &updates_, &lateUpdates_})
-            list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
+        for (int k = 0; k < 4; ++k) {
+            std::vector<Component*>& list = *lists_[k];
+            list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+            for (size_t i = 0; i < list.size(); ++i) list[i]->listed_[k] = uint32_t(i);
+        }
         nullComponents_ = 0;
     }
 }

@@ -127,6 +127,7 @@ private:
     GameObject& CopyTree(const GameObject& src, GameObject* parent, CloneMap& map);
     GameObject& CopyNode(const GameObject& src, GameObject* parent, CloneMap& map);  // one object, no children
     void Register(Component* c);
+    void Unregister(Component* c);
     void Activate(GameObject& go);  // awake / enable / queue start for an object that became active
     void Deactivate(GameObject& go);
     void WakeComponent(Component& c);
@@ -145,6 +146,8 @@ private:
     size_t nullComponents_ = 0;
     // The components of each frame phase, in creation order; nulls compacted with the list above.
     std::vector<Component*> fixedUpdates_, updates_, lateUpdates_;
+    // The four lists above, in the order of each component's places in them.
+    std::vector<Component*>* const lists_[4] = {&components_, &fixedUpdates_, &updates_, &lateUpdates_};
     std::vector<Component*> pendingStart_;
     std::vector<Component*> startBatch_;
     std::vector<ObjectId> toDestroy_;

@@ -197,6 +197,47 @@ TEST_F(CoreWorld, HandleReadsEmptyAfterDestroyAndNoCallbackReachesIt) {
     for (auto& c : calls) EXPECT_NE(c.substr(0, 2), "d:");
 }
 
+// Removals of many objects, before and after the world closes the gaps they leave in its lists,
+// and of one still waiting for its Start: the rest keep being called in the order they were made.
+TEST_F(CoreWorld, RemovalsLeaveTheOthersCalledInTheOrderTheyWereMade) {
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 200; ++i) {
+        objects.push_back(&world->CreateObject("o"));
+        objects.back()->AddComponent<Probe>(std::to_string(i));
+    }
+    std::vector<bool> alive(objects.size(), true);
+    auto remove = [&](auto&& which) {
+        for (size_t i = 0; i < objects.size(); ++i)
+            if (alive[i] && which(i)) {
+                world->Destroy(*objects[i]);
+                alive[i] = false;
+            }
+    };
+    auto expectOrder = [&](const char* phase) {
+        std::vector<std::string> want, got;
+        for (size_t i = 0; i < objects.size(); ++i)
+            if (alive[i]) want.push_back(std::to_string(i) + ":" + phase);
+        for (const std::string& c : calls)
+            if (c.ends_with(std::string(":") + phase)) got.push_back(c);
+        EXPECT_EQ(got, want) << phase;
+    };
+    Frames(1);
+    // Enough at once that the gaps are closed at the end of the frame, then more in the next ones.
+    remove([](size_t i) { return i % 3 == 0 || i < 20; });
+    Frames(1);
+    remove([](size_t i) { return i % 7 == 1 || i > 190; });
+    GameObject& late = world->CreateObject("late");
+    late.AddComponent<Probe>("late");
+    world->Destroy(late);
+    Frames(1);
+    remove([](size_t i) { return i % 5 == 2; });
+    Frames(1);
+    calls.clear();
+    Frames(1, 1.0f / 50);  // a frame as long as a physics step has one
+    for (const char* phase : {"fixed", "update", "late"}) expectOrder(phase);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "late:start"), 0);
+}
+
 // Reaching through a handle whose object is gone is a programmer's mistake: it stops with a message
 // that says so, instead of reading through a null pointer.
 TEST_F(CoreWorld, ReachingThroughAStaleHandleAssertsWithAPlainMessage) {
