@@ -387,7 +387,8 @@ void DriveScene::Build(World& w) {
     // The in-game canvas over the road, and the scene's fades (the home button and the shop use them).
     LevelChanger& changer = LevelChanger::AddToScene(w);
     // The hopper on the road, with the smoke of a crash, reaches half the view's height.
-    driver.retryCanvasController = &BuildRetryCanvas(w, changer, {.vehiclesTop = 0.5f});
+    driver.retryCanvasController = &BuildRetryCanvas(w, changer,
+                                                     {.vehiclesTop = 0.5f, .vehicle = driver.hopperGO.Get()});
 }
 
 }  // namespace rovanta

@@ -356,7 +356,8 @@ void FerryScene::Build(World& w) {
     // The in-game canvas over the sea, and the scene's fades (the home button and the shop use them).
     LevelChanger& changer = LevelChanger::AddToScene(w);
     // The ferry, lifted by a wave's crest or a bubble, reaches 0.62 of the view's height.
-    driver.retryCanvasController = &BuildRetryCanvas(w, changer, {.vehiclesTop = 0.62f});
+    driver.retryCanvasController = &BuildRetryCanvas(w, changer,
+                                                     {.vehiclesTop = 0.62f, .vehicle = driver.ferryGO.Get()});
 }
 
 }  // namespace rovanta

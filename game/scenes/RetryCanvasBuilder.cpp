@@ -1,13 +1,19 @@
 #include "game/scenes/RetryCanvasBuilder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/input/BackKey.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
@@ -57,15 +63,72 @@ constexpr float kPortraitReplayY = 260;
 // Fits the tutorial card inside the screen with a margin (a portrait screen is narrower than it).
 // On a portrait screen the cards keep the vehicle in sight: the tutorial card and the game-over card
 // hang in the sky under the corner buttons, above the vehicle and the road or waves it rides,
-// smaller where that room is short, and the replay button stands low on the screen. A landscape
-// screen keeps both cards where they were built.
+// smaller where that room is short, and the replay button stands low on the screen. On a landscape
+// screen the cards stand in the middle, but a game-over panel that would cover the vehicle where it
+// crashed (a ferry mid-screen) steps aside into the wider room beside it.
 class RetryCanvasLayout : public ComponentT<RetryCanvasLayout, kit::CanvasLayout> {
 public:
-    Handle<GameObject> tutorialCardGO, retryPanelGO, dashboardGO, replayGO, newBestGO;
+    Handle<GameObject> tutorialCardGO, retryPanelGO, dashboardGO, replayGO, newBestGO, vehicleGO;
     /// How high the scene's vehicle reaches, as a share of the view's height from its bottom.
     float vehiclesTop = 0.5f;
 
+    void Update() override {
+        // Each game over looks once where the vehicle lies, as the panel appears.
+        const CanvasGroup* g = retryPanelGO ? retryPanelGO->GetComponent<CanvasGroup>() : nullptr;
+        const bool shown = g && g->alpha >= 1;
+        if (shown && !panelShown_) {
+            const float aside = Aside();
+            if (aside != aside_) {
+                aside_ = aside;
+                if (const Canvas* c = gameObject().GetComponent<Canvas>()) Layout(c->Size());
+            }
+        }
+        panelShown_ = shown;
+        CanvasLayout::Update();
+    }
+
 private:
+    // The game-over panel's parts in a column: the card with its ribbon above and the replay button
+    // below, canvas units from the middle of the screen.
+    static constexpr Rect kColumn{-450, -435, 900, 875};
+
+    // The vehicle's drawing in canvas units from the canvas's middle; empty when there is none.
+    Rect VehicleRect() const {
+        const GameObject* vehicle = vehicleGO.Get();
+        const Camera* cam = Camera::Main();
+        const Canvas* canvas = gameObject().GetComponent<Canvas>();
+        if (!vehicle || !cam || !canvas || canvas->ScaleFactor() <= 0) return {};
+        std::vector<SpriteRenderer*> parts;
+        vehicle->GetComponentsInChildren(parts);
+        float l = 1e9f, b = 1e9f, r = -1e9f, t = -1e9f;
+        for (const SpriteRenderer* sr : parts) {
+            if (!sr->sprite || sr->color.a <= 0.01f) continue;
+            const Rect w = sr->GetBounds();
+            const Vec2 lo = cam->WorldToScreenPoint({w.x, w.y, 0}),
+                       hi = cam->WorldToScreenPoint({w.x + w.w, w.y + w.h, 0});
+            l = std::min(l, lo.x), b = std::min(b, lo.y), r = std::max(r, hi.x), t = std::max(t, hi.y);
+        }
+        if (l > r) return {};
+        const float f = canvas->ScaleFactor();
+        const Vec2 mid{float(Screen::Width()) * 0.5f, float(Screen::Height()) * 0.5f};
+        return {(l - mid.x) / f, (b - mid.y) / f, (r - l) / f, (t - b) / f};
+    }
+
+    // Where the middle of the game-over column goes, canvas units from the screen's middle: 0 unless
+    // the column would cover the vehicle, else the middle of the wider room beside it.
+    float Aside() const {
+        const Canvas* canvas = gameObject().GetComponent<Canvas>();
+        const Rect v = VehicleRect();
+        if (!canvas || v.w <= 0) return 0;
+        const Vec2 size = canvas->Size();
+        if (size.x < size.y * 1.2f) return 0;
+        const bool covers = v.x < kColumn.x + kColumn.w + kScreenMargin && v.x + v.w > kColumn.x - kScreenMargin &&
+                            v.y < kColumn.y + kColumn.h && v.y + v.h > kColumn.y;
+        if (!covers) return 0;
+        const float left = v.x + size.x * 0.5f, right = size.x * 0.5f - (v.x + v.w);
+        return left > right ? -size.x * 0.5f + left * 0.5f : size.x * 0.5f - right * 0.5f;
+    }
+
     void Layout(Vec2 size) override {
         float fit = std::min({1.0f, (size.x - 2 * kScreenMargin) / kTutorialCardSize.x,
                               (size.y - 2 * kScreenMargin) / kTutorialCardSize.y});
@@ -82,16 +145,29 @@ private:
             // Positions in the panel's own units, which its scale shrinks.
             dashboard = {0, cardTop / scale - kCardHalfHeight};
             replay = {0, (kPortraitReplayY - size.y * 0.5f) / scale};
+        } else if (aside_ != 0) {
+            // As wide as the room beside the vehicle allows, in its middle.
+            const float room = (size.x * 0.5f - std::fabs(aside_)) * 2;
+            scale = std::clamp((room - 2 * kScreenMargin) / kColumn.w, 0.5f, 1.0f);
+            dashboard.x = replay.x = aside_ / scale;
         }
         if (GameObject* card = tutorialCardGO.Get()) card->transform().SetLocalScale({fit, fit, 1});
         // The panel is scaled as a whole: its buttons' press effects and the ribbon's entrance
-        // scale the parts themselves.
-        if (GameObject* panel = retryPanelGO.Get()) panel->transform().SetLocalScale({scale, scale, 1});
+        // scale the parts themselves. Its rectangle grows as its scale shrinks, so the home button
+        // stays in the screen's corner.
+        if (GameObject* panel = retryPanelGO.Get()) {
+            panel->transform().SetLocalScale({scale, scale, 1});
+            const Vec2 grow = size * (1 / scale - 1) * 0.5f;
+            if (RectTransform* r = panel->GetComponent<RectTransform>()) r->Stretch(-grow.x, -grow.y, -grow.x, -grow.y);
+        }
         const Vec2 newBest = kNewBestPos + (dashboard - kDashboardPos);
         for (auto [go, pos] : {std::pair{&tutorialCardGO, tutorial}, std::pair{&dashboardGO, dashboard},
                                std::pair{&replayGO, replay}, std::pair{&newBestGO, newBest}})
             if (RectTransform* r = RectOf(*go)) r->SetAnchoredPosition(pos);
     }
+
+    bool panelShown_ = false;
+    float aside_ = 0;
 };
 
 // The score's soft shadow shows whatever the score label shows, whoever counted it up.
@@ -581,6 +657,7 @@ RetryCanvasController& BuildRetryCanvas(World& world, LevelChanger& levelChanger
     layout.replayGO = &replay.gameObject();
     layout.newBestGO = &newBest;
     layout.vehiclesTop = settings.vehiclesTop;
+    layout.vehicleGO = settings.vehicle;
     return ctl;
 }
 

@@ -19,6 +19,9 @@ struct RetryCanvasSettings {
     /// How high the scene's vehicle reaches at a crash, as a share of the view's height from its
     /// bottom: on a portrait screen the game-over card stays above it.
     float vehiclesTop = 0.5f;
+    /// The scene's vehicle: on a landscape screen the game-over panel steps aside when it would
+    /// cover where the vehicle crashed.
+    rv::GameObject* vehicle = nullptr;
 };
 
 /// Builds the canvas into `world`. The home buttons return to the main menu through `levelChanger`.

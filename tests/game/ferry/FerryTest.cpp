@@ -23,6 +23,19 @@ protected:
         Seconds(1);
     }
     float FerryY() { return ferryGO().transform().position().y; }
+    /// A bubble lands on the ferry where it is; the game-over panel has settled when this returns.
+    void SinkUnderABubble() {
+        Drop(FerryX(), FerryY() + 4.5f, TinyBubbleSize);
+        for (int i = 0; i < 120 && Utilities::currentGameState == GameStateInGame; ++i) Frames(1);
+        ASSERT_EQ(Utilities::currentGameState, GameStateGameOver);
+        Seconds(3);
+    }
+    /// The ferry's drawing on the screen, pixels up from the bottom-left.
+    rv::Rect FerryOnScreen() {
+        const rv::Rect b = ferryGO().GetComponent<rv::SpriteRenderer>()->GetBounds();
+        const rv::Vec2 lo = Screen({b.x, b.y}), hi = Screen({b.x + b.w, b.y + b.h});
+        return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    }
     bool Emitting(const rv::Handle<rv::ParticleSystem>& ps) { return ps->IsEmitting(); }
     // A pickup of the scene's template right on the ferry.
     GameObject& PickupOnFerry(const rv::Handle<GameObject>& templ) {
@@ -215,19 +228,63 @@ TEST_F(Ferry, AReplayPutsItBackAtTheStartAndChoosesTheSkinAgain) {
 TEST_F(Ferry, OnAPortraitScreenTheGameOverPanelLeavesTheFerryInSight) {
     rv::Screen::SetSize(720, 1280);
     Frames(2);
-    Drop(FerryX(), FerryY() + 4.5f, TinyBubbleSize);
-    for (int i = 0; i < 120 && Utilities::currentGameState == GameStateInGame; ++i) Frames(1);
-    ASSERT_EQ(Utilities::currentGameState, GameStateGameOver);
-    Seconds(3);
-    const rv::Rect b = ferryGO().GetComponent<rv::SpriteRenderer>()->GetBounds();
-    const rv::Vec2 lo = Screen({b.x, b.y}), hi = Screen({b.x + b.w, b.y + b.h});
-    auto rectOf = [&](const char* path) { return world->Find(path)->GetComponent<rv::RectTransform>()->ScreenRect(); };
-    const rv::Rect card = rectOf("RetryCanvas/RetryPanel/DashboardPanel/Card");
-    const rv::Rect replay = rectOf("RetryCanvas/RetryPanel/ReplayButton");
-    EXPECT_GT(card.y, hi.y);
-    EXPECT_LT(replay.y + replay.h, lo.y);
+    SinkUnderABubble();
+    ASSERT_FALSE(HasFatalFailure());
+    const rv::Rect hull = FerryOnScreen();
+    const rv::Rect card = ScreenRectOf("RetryCanvas/RetryPanel/DashboardPanel/Card");
+    const rv::Rect replay = ScreenRectOf("RetryCanvas/RetryPanel/ReplayButton");
+    EXPECT_GT(card.y, hull.y + hull.h);
+    EXPECT_LT(replay.y + replay.h, hull.y);
     EXPECT_GT(replay.y, 0);
     EXPECT_LT(card.y + card.h, 1280);
+}
+
+// On a landscape screen a ferry sunk mid-screen stays in sight: the game-over panel steps aside into
+// the wider room beside it, and the home button keeps its corner. Sunk near an edge, the ferry is
+// clear of the panel, which keeps the middle.
+TEST_F(Ferry, OnALandscapeScreenTheGameOverPanelStepsAsideFromTheSunkFerry) {
+    const struct {
+        int w, h;
+        float at;  // where the ferry sinks, a share of the view's width
+        bool aside;
+    } cases[] = {
+        {1280, 720, 0.5f, true}, {1280, 720, 0.62f, true}, {1920, 1080, 0.4f, true},
+        {1000, 720, 0.5f, true}, {2560, 1080, 0.5f, true}, {1280, 720, 0.08f, false},
+    };
+    auto overlap = [](rv::Rect a, rv::Rect b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " at " << c.at);
+        rv::Screen::SetSize(c.w, c.h);
+        Frames(2);
+        NoBubbles();
+        Park(W() * c.at);
+        SinkUnderABubble();
+        ASSERT_FALSE(HasFatalFailure());
+        const rv::Rect hull = FerryOnScreen();
+        const rv::Rect card = ScreenRectOf("RetryCanvas/RetryPanel/DashboardPanel/Card");
+        const rv::Rect replay = ScreenRectOf("RetryCanvas/RetryPanel/ReplayButton");
+        const rv::Rect ribbon = ScreenRectOf("RetryCanvas/RetryPanel/NewBestPanel");
+        for (rv::Rect r : {card, replay, ribbon}) {
+            EXPECT_FALSE(overlap(r, hull));
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= float(c.w) && r.y + r.h <= float(c.h));
+        }
+        if (!c.aside)
+            EXPECT_EQ(world->Find("RetryCanvas/RetryPanel/DashboardPanel")
+                          ->GetComponent<rv::RectTransform>()
+                          ->anchoredPosition()
+                          .x,
+                      0);
+        const rv::Rect home = ScreenRectOf("RetryCanvas/RetryPanel/BackButton");
+        EXPECT_LT(home.x, float(c.w) * 0.1f);
+        EXPECT_GT(home.y + home.h, float(c.h) * 0.9f);
+        EXPECT_FALSE(overlap(home, card));
+
+        TapOn("RetryCanvas/RetryPanel/ReplayButton");  // play again
+        Frames(2);
+        ASSERT_EQ(Utilities::currentGameState, GameStateInGame);
+    }
 }
 
 }  // namespace
