@@ -73,17 +73,14 @@ public:
     float vehiclesTop = 0.5f;
 
     void Update() override {
-        // Each game over looks once where the vehicle lies, as the panel appears.
+        // Each game over looks where the vehicle lies as the panel appears (and again whenever the
+        // screen changes shape while it is up).
         const CanvasGroup* g = retryPanelGO ? retryPanelGO->GetComponent<CanvasGroup>() : nullptr;
         const bool shown = g && g->alpha >= 1;
-        if (shown && !panelShown_) {
-            const float aside = Aside();
-            if (aside != aside_) {
-                aside_ = aside;
-                if (const Canvas* c = gameObject().GetComponent<Canvas>()) Layout(c->Size());
-            }
+        if (shown != panelShown_) {
+            panelShown_ = shown;
+            if (const Canvas* c = shown ? gameObject().GetComponent<Canvas>() : nullptr) Layout(c->Size());
         }
-        panelShown_ = shown;
         CanvasLayout::Update();
     }
 
@@ -116,12 +113,9 @@ private:
 
     // Where the middle of the game-over column goes, canvas units from the screen's middle: 0 unless
     // the column would cover the vehicle, else the middle of the wider room beside it.
-    float Aside() const {
-        const Canvas* canvas = gameObject().GetComponent<Canvas>();
-        const Rect v = VehicleRect();
-        if (!canvas || v.w <= 0) return 0;
-        const Vec2 size = canvas->Size();
-        if (size.x < size.y * 1.2f) return 0;
+    float Aside(Vec2 size) const {
+        const Rect v = panelShown_ ? VehicleRect() : Rect{};
+        if (v.w <= 0) return 0;
         const bool covers = v.x < kColumn.x + kColumn.w + kScreenMargin && v.x + v.w > kColumn.x - kScreenMargin &&
                             v.y < kColumn.y + kColumn.h && v.y + v.h > kColumn.y;
         if (!covers) return 0;
@@ -145,11 +139,11 @@ private:
             // Positions in the panel's own units, which its scale shrinks.
             dashboard = {0, cardTop / scale - kCardHalfHeight};
             replay = {0, (kPortraitReplayY - size.y * 0.5f) / scale};
-        } else if (aside_ != 0) {
+        } else if (const float aside = Aside(size); aside != 0) {
             // As wide as the room beside the vehicle allows, in its middle.
-            const float room = (size.x * 0.5f - std::fabs(aside_)) * 2;
+            const float room = (size.x * 0.5f - std::fabs(aside)) * 2;
             scale = std::clamp((room - 2 * kScreenMargin) / kColumn.w, 0.5f, 1.0f);
-            dashboard.x = replay.x = aside_ / scale;
+            dashboard.x = replay.x = aside / scale;
         }
         if (GameObject* card = tutorialCardGO.Get()) card->transform().SetLocalScale({fit, fit, 1});
         // The panel is scaled as a whole: its buttons' press effects and the ribbon's entrance
@@ -167,7 +161,6 @@ private:
     }
 
     bool panelShown_ = false;
-    float aside_ = 0;
 };
 
 // The score's soft shadow shows whatever the score label shows, whoever counted it up.

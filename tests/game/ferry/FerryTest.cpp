@@ -262,24 +262,34 @@ TEST_F(Ferry, OnALandscapeScreenTheGameOverPanelStepsAsideFromTheSunkFerry) {
         Park(W() * c.at);
         SinkUnderABubble();
         ASSERT_FALSE(HasFatalFailure());
-        const rv::Rect hull = FerryOnScreen();
-        const rv::Rect card = ScreenRectOf("RetryCanvas/RetryPanel/DashboardPanel/Card");
-        const rv::Rect replay = ScreenRectOf("RetryCanvas/RetryPanel/ReplayButton");
-        const rv::Rect ribbon = ScreenRectOf("RetryCanvas/RetryPanel/NewBestPanel");
-        for (rv::Rect r : {card, replay, ribbon}) {
-            EXPECT_FALSE(overlap(r, hull));
-            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= float(c.w) && r.y + r.h <= float(c.h));
-        }
+        // The panel's parts clear of the ferry and on the screen, the home button in its corner.
+        auto expectInSight = [&](int w, int h) {
+            const rv::Rect hull = FerryOnScreen();
+            const rv::Rect card = ScreenRectOf("RetryCanvas/RetryPanel/DashboardPanel/Card");
+            const rv::Rect replay = ScreenRectOf("RetryCanvas/RetryPanel/ReplayButton");
+            const rv::Rect ribbon = ScreenRectOf("RetryCanvas/RetryPanel/NewBestPanel");
+            for (rv::Rect r : {card, replay, ribbon}) {
+                EXPECT_FALSE(overlap(r, hull));
+                EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= float(w) && r.y + r.h <= float(h));
+            }
+            const rv::Rect home = ScreenRectOf("RetryCanvas/RetryPanel/BackButton");
+            EXPECT_LT(home.x, float(w) * 0.1f);
+            EXPECT_GT(home.y + home.h, float(h) * 0.9f);
+            EXPECT_FALSE(overlap(home, card));
+        };
+        expectInSight(c.w, c.h);
         if (!c.aside)
             EXPECT_EQ(world->Find("RetryCanvas/RetryPanel/DashboardPanel")
                           ->GetComponent<rv::RectTransform>()
                           ->anchoredPosition()
                           .x,
                       0);
-        const rv::Rect home = ScreenRectOf("RetryCanvas/RetryPanel/BackButton");
-        EXPECT_LT(home.x, float(c.w) * 0.1f);
-        EXPECT_GT(home.y + home.h, float(c.h) * 0.9f);
-        EXPECT_FALSE(overlap(home, card));
+        // A window made narrower while the panel is up: it looks again.
+        const int narrower = c.h * 3 / 2;
+        rv::Screen::SetSize(narrower, c.h);
+        Frames(2);
+        SCOPED_TRACE(testing::Message() << "made " << narrower << " wide");
+        expectInSight(narrower, c.h);
 
         TapOn("RetryCanvas/RetryPanel/ReplayButton");  // play again
         Frames(2);
