@@ -1,6 +1,7 @@
 #include "engine/physics/ContactTracker.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
@@ -73,6 +74,9 @@ bool PartsOfOne(const Collider2D& a, const Collider2D& b) {
         if (g == &b.gameObject()) return true;
     return false;
 }
+
+// A layer as the world reads it: outside 0 to 31 is layer 0.
+int LayerIndex(int layer) { return layer < 0 || layer > 31 ? 0 : layer; }
 
 }  // namespace
 
@@ -158,13 +162,16 @@ void ContactTracker::Collect(b2World& world, const PhysicsWorld& physics) {
         Collider2D* cb = ColliderOf(c->GetFixtureB());
         if (ca && cb) AddPair(ca, c->GetFixtureA(), c->GetChildIndexA(), cb, c->GetFixtureB(), c->GetChildIndexB(), c);
     }
+    // Triggers and kinematic shapes look for their partners among the shapes Box2D makes no
+    // contacts for, in the tree, where there can be one.
+    GatherStillShapes(world, physics);
     OverlapQuery query(*this, physics);
-    for (Collider2D* c : physics.colliders()) {
-        const b2Body* body = c->rt_.body;
-        if (c->rt_.fixtures.empty() || !body->IsEnabled() || body->GetType() == b2_dynamicBody) continue;
-        if (!c->isTrigger() && body->GetType() != b2_kinematicBody) continue;
+    for (Collider2D* c : seekers_) {
+        const uint32_t layers = physics.LayerCollisionMask(c->gameObject().layer()) & stillLayers_;
+        if (!layers) continue;
         for (b2Fixture* f : c->rt_.fixtures)
-            for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) query.Run(world, *c, f, i);
+            for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i)
+                if (MayMeetStillShape(layers, *c, *f, i)) query.Run(world, *c, f, i);
     }
     auto less = [](const Pair& x, const Pair& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; };
     // Box2D's own contact first among entries for one pair: its points are the solver's.
@@ -190,6 +197,55 @@ void ContactTracker::Collect(b2World& world, const PhysicsWorld& physics) {
     }
     previous_.swap(current_);
     for (Pair& p : previous_) p.contact = nullptr;  // Box2D may drop it before the next step
+}
+
+void ContactTracker::GatherStillShapes(const b2World& world, const PhysicsWorld& physics) {
+    // A search of the tree meets every shape near the box, whatever its layer or body: the sea's
+    // own overlapping strips, the points of a bubble. The partners it can keep are few, and most
+    // layers meet none of them (the sea's strips never each other), so they are sorted by layer.
+    const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
+    gathered_.clear();
+    seekers_.clear();
+    uint32_t count[32] = {};
+    for (Collider2D* c : physics.colliders()) {
+        const b2Body* body = c->rt_.body;
+        if (c->rt_.fixtures.empty() || !body->IsEnabled() || body->GetType() == b2_dynamicBody) continue;
+        if (c->isTrigger() || body->GetType() == b2_kinematicBody) seekers_.push_back(c);
+        const int layer = LayerIndex(c->gameObject().layer());
+        for (const b2Fixture* f : c->rt_.fixtures)
+            for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+                // The fixture's proxy record begins with the box it hands out.
+                const auto* proxy = reinterpret_cast<const b2FixtureProxy*>(&f->GetAABB(i));
+                if (proxy->proxyId == b2BroadPhase::e_nullProxy) continue;  // not in the tree
+                gathered_.push_back({c, body, broadPhase.GetFatAABB(proxy->proxyId), layer});
+                ++count[layer];
+            }
+    }
+    stillLayers_ = 0;
+    stillStart_[0] = 0;
+    for (int l = 0; l < 32; ++l) {
+        stillStart_[l + 1] = stillStart_[l] + count[l];
+        if (count[l]) stillLayers_ |= 1u << l;
+        count[l] = stillStart_[l];  // from here on: where the layer's next one goes
+    }
+    still_.resize(gathered_.size());
+    for (const StillShape& s : gathered_) still_[count[s.layer]++] = s;
+}
+
+bool ContactTracker::MayMeetStillShape(uint32_t layers, const Collider2D& c, const b2Fixture& f, int32 child) const {
+    // What the search of the tree would keep, but for the exact test of the two shapes: a shape of
+    // another body and collider, on one of `layers`, whose loose box meets this shape's box.
+    const b2AABB& box = f.GetAABB(child);
+    const b2Body* body = f.GetBody();
+    while (layers) {
+        const int l = std::countr_zero(layers);
+        layers &= layers - 1;
+        for (uint32_t k = stillStart_[l]; k < stillStart_[l + 1]; ++k) {
+            const StillShape& s = still_[k];
+            if (s.body != body && s.collider != &c && b2TestOverlap(s.box, box)) return true;
+        }
+    }
+    return false;
 }
 
 void ContactTracker::QueueBegin(const Pair& p) {

@@ -58,6 +58,18 @@ private:
         Vec2 relVelBA;  // fixture B's velocity minus fixture A's
     };
     class OverlapQuery;
+    // One shape of a body Box2D makes no contacts for, as the tree holds it.
+    struct StillShape {
+        const Collider2D* collider;
+        const b2Body* body;
+        b2AABB box;  // the tree's loose box
+        int layer;
+    };
+    /// Gathers the shapes of non-dynamic bodies by layer, and the triggers and kinematic colliders
+    /// that look for partners among them (in the world's order).
+    void GatherStillShapes(const b2World& world, const PhysicsWorld& physics);
+    /// Whether a search of the tree for the shape could find a partner among them on `layers`.
+    bool MayMeetStillShape(uint32_t layers, const Collider2D& c, const b2Fixture& f, int32 child) const;
 
     void AddPair(Collider2D* c1, b2Fixture* f1, int32 i1, Collider2D* c2, b2Fixture* f2, int32 i2, b2Contact* contact);
     void QueueBegin(const Pair& p);
@@ -67,6 +79,11 @@ private:
     std::vector<Pair> previous_, current_;
     std::vector<Event> events_;
     std::vector<Begin> begins_;
+    std::vector<Collider2D*> seekers_;
+    std::vector<StillShape> gathered_;
+    std::vector<StillShape> still_;  // by layer, each layer's from stillStart_[layer]
+    uint32_t stillStart_[33] = {};
+    uint32_t stillLayers_ = 0;  // a bit for each layer that has one
     bool dispatching_ = false;
 };
 

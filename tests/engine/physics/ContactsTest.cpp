@@ -193,6 +193,33 @@ TEST_F(PhysicsContacts, IgnoredLayerPairsNeitherTouchNorReport) {
     EXPECT_NEAR(falling.transform().position().y, 0.5f, 0.02f);
 }
 
+// Zones on several layers along the way of a kinematic mover: it hears each one its layer meets,
+// whichever layers they are on, and none on a layer it ignores.
+TEST_F(PhysicsContacts, AMoverHearsTheZonesOfEveryLayerItMeetsAndNoOthers) {
+    constexpr int kMover = 5;
+    Physics2D::IgnoreLayerCollision(kMover, 9);
+    GameObject& mover = world->CreateObject("Mover");
+    mover.SetLayer(kMover);
+    mover.transform().SetPosition({-6, 0, 0});
+    mover.AddComponent<Rigidbody2D>(RigidbodyType2D::Kinematic);
+    mover.AddComponent<BoxCollider2D>(Vec2{0.5f, 0.5f});
+    mover.AddComponent<MoverX>(4.0f);
+    auto& moverLog = mover.AddComponent<ContactLog>();
+    const std::pair<int, const char*> zones[] = {
+        {3, "Zone3"}, {7, "Zone7"}, {9, "Zone9"}, {0, "Zone0"}, {31, "Zone31"}};
+    float x = -4;
+    for (auto [layer, name] : zones) {
+        GameObject& z = Zone(x, false, name);
+        z.SetLayer(layer);
+        x += 2;
+    }
+    Seconds(3.5f);
+    for (auto [layer, name] : zones) {
+        EXPECT_EQ(moverLog.Count("trigger-enter", name), layer == 9 ? 0 : 1) << name;
+        EXPECT_EQ(moverLog.Count("trigger-exit", name), layer == 9 ? 0 : 1) << name;
+    }
+}
+
 // Destroys a target from its FixedUpdate, which runs before the world step of the same frame.
 class DestroyInFixedUpdate : public ComponentT<DestroyInFixedUpdate> {
 public:
