@@ -236,7 +236,8 @@ void DrawRowPerPixel(const QuadTexels& t, const QuadRow& r, bool smooth) {
 }
 
 #if defined(__SSE2__)
-// Two neighbouring pixels of a row at once, bilinear, on 16-bit lanes. Every step is the one-pixel
+// Two neighbouring pixels of a row at once, bilinear, on 16-bit lanes (inlined into the row loops:
+// a call per pair would cost more than the pair). Every step is the one-pixel
 // step above done for both pixels: the same products, the same shifts, so the same bytes.
 
 inline __m128i Lerp16(__m128i a, __m128i b, __m128i w) {
@@ -246,7 +247,7 @@ inline __m128i Lerp16(__m128i a, __m128i b, __m128i w) {
 
 // BlendOver for two pixels: `s` the texels [s0, s1] and `d` the target [d0, d1] on 16-bit lanes,
 // `tint` the factors [b g r a] twice. Returns the two pixels packed.
-inline __m128i BlendPair(__m128i s, __m128i d, __m128i tint) {
+[[gnu::always_inline]] inline __m128i BlendPair(__m128i s, __m128i d, __m128i tint) {
     const __m128i src = _mm_srli_epi16(_mm_mullo_epi16(s, tint), 8);
     // Each pixel's tinted alpha in all four of its lanes.
     const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
@@ -265,11 +266,37 @@ inline __m128i BlendPair(__m128i s, __m128i d, __m128i tint) {
 
 // Two pixels from their texels, each pixel's four as [a c b d] (top left, bottom left, top right,
 // bottom right), and their weights [wx0 wx1 wy0 wy1] in 32-bit lanes; written to out[0] and out[1].
-inline void DrawPair(const QuadTexels& t, __m128i tint, uint32_t* out, __m128i t0, __m128i t1, __m128i weights) {
+// The two pixels' texels `s` ([s0, s1] on 16-bit lanes) written to out[0] and out[1]: as they are
+// when `opaque` (opaque all round and untinted: the blend would give the texels themselves),
+// blended over the target otherwise.
+[[gnu::always_inline]] inline void WritePair(uint32_t* out, __m128i s, bool opaque, __m128i tint) {
+    const __m128i zero = _mm_setzero_si128();
+    if (opaque) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(s, zero));
+        return;
+    }
+    const __m128i d = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(out)), zero);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), BlendPair(s, d, tint));
+}
+
+// Two pixels from their texels, each pixel's four as [a c b d] (top left, bottom left, top right,
+// bottom right), and their weights [wx0 wx1 wy0 wy1] in 32-bit lanes; written to out[0] and out[1].
+[[gnu::always_inline]] inline void DrawPair(const QuadTexels& t, __m128i tint, uint32_t* out, __m128i t0, __m128i t1,
+                                            __m128i weights) {
     const __m128i zero = _mm_setzero_si128();
     const int alphas = 0x8888;  // the alpha byte of each texel in a byte mask
     if ((_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(t0, t1), zero)) & alphas) == alphas)
         return;  // both clear all round
+    const bool opaque = t.opaqueTint && (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(t0, t1), _mm_set1_epi8(-1))) &
+                                         alphas) == alphas;
+    const __m128i same = _mm_and_si128(_mm_cmpeq_epi32(t0, _mm_shuffle_epi32(t0, 0)),
+                                       _mm_cmpeq_epi32(t1, _mm_shuffle_epi32(t1, 0)));
+    if (_mm_movemask_epi8(same) == 0xFFFF) {
+        // Each pixel's four texels are one colour (the flat inside of a drawing, most of a
+        // button): the bilinear mix of a colour with itself is that colour, to the bit.
+        WritePair(out, _mm_unpacklo_epi8(_mm_unpacklo_epi32(t0, t1), zero), opaque, tint);
+        return;
+    }
     // [wx0 ×4, wx1 ×4] and [wy0 ×4, wy1 ×4] on 16-bit lanes.
     const __m128i w16 = _mm_packs_epi32(weights, weights);
     const __m128i twice = _mm_unpacklo_epi16(w16, w16);
@@ -279,15 +306,8 @@ inline void DrawPair(const QuadTexels& t, __m128i tint, uint32_t* out, __m128i t
                                    _mm_shuffle_epi32(wx, _MM_SHUFFLE(1, 0, 1, 0)));
     const __m128i across1 = Lerp16(_mm_unpacklo_epi8(t1, zero), _mm_unpackhi_epi8(t1, zero),
                                    _mm_shuffle_epi32(wx, _MM_SHUFFLE(3, 2, 3, 2)));
-    const __m128i s = Lerp16(_mm_unpacklo_epi64(across0, across1), _mm_unpackhi_epi64(across0, across1), wy);
-    if (t.opaqueTint &&
-        (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(t0, t1), _mm_set1_epi8(-1))) & alphas) == alphas) {
-        // Both opaque all round and untinted: the texels themselves (their alpha is 255).
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(s, zero));
-        return;
-    }
-    const __m128i d = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(out)), zero);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), BlendPair(s, d, tint));
+    WritePair(out, Lerp16(_mm_unpacklo_epi64(across0, across1), _mm_unpackhi_epi64(across0, across1), wy), opaque,
+              tint);
 }
 
 inline __m128i TexelsAsLanes(const Quad4& q) { return _mm_set_epi32(int(q.d), int(q.b), int(q.c), int(q.a)); }

@@ -16,22 +16,24 @@ namespace {
 constexpr int kW = 173, kH = 131;
 
 // Clear, opaque and see-through patches (the rounded corners and anti-aliased edges of the game's
-// buttons), with a few lone opaque and clear texels among them.
+// buttons), half of them in one flat colour (the inside of a drawing), with a few lone opaque and
+// clear texels among them.
 TexturePtr Picture(int w, int h) {
     random::Seed(11);
     std::vector<uint8_t> rgba(size_t(w) * h * 4);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             uint8_t* p = &rgba[(size_t(y) * w + x) * 4];
-            for (int c = 0; c < 3; ++c) p[c] = uint8_t(random::Range(0, 256));
             const int patch = (x * 4 / w) + (y * 3 / h) * 4;  // twelve patches
+            for (int c = 0; c < 3; ++c)
+                p[c] = patch % 2 ? uint8_t(random::Range(0, 256)) : uint8_t(40 * patch + 70 * c);
             const int lone = random::Range(0, 16);
             if (lone == 0)
                 p[3] = 255;
             else if (lone == 1)
                 p[3] = 0;
             else
-                p[3] = patch % 3 == 0 ? 255 : patch % 3 == 1 ? 0 : uint8_t(random::Range(1, 255));
+                p[3] = patch % 3 == 0 ? 255 : patch % 3 == 1 ? 0 : patch % 2 ? uint8_t(random::Range(1, 255)) : 160;
             if (w * h == 1) p[3] = 200;  // a lone texel, see-through
         }
     return Texture::FromPixels(w, h, rgba.data());
