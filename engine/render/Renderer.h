@@ -66,6 +66,8 @@ public:
     virtual void RedrawAll() {}
     /// Pixels the last frame drew: the whole target for a renderer that draws every frame whole.
     virtual long PixelsDrawn() const { return long(Width()) * long(Height()); }
+    /// Resized or mirrored copies of images the last frame had to make (0 for a renderer that makes none).
+    virtual long CopiesMade() const { return 0; }
 
     // --- Drawing (pixels, y up) ---------------------------------------------------------------
     /// The rect `src` of a texture (texture pixels, y up; empty: all of it) mapped onto four corners

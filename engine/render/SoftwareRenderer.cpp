@@ -26,8 +26,11 @@ namespace {
 Uint8 ToByte(float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 SDL_Color ToSdl(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
 
-// The most memory that resized copies may hold: a screenful, and never less than this.
+// The memory that resized copies may hold: a screenful, and never less than kMinCopyBytes. Copies
+// drawn in the last two frames may take up to twice that: a Drive run's backdrop alone takes about a
+// screenful, and a panel over it (the tutorial's card, the game-over panel) takes more.
 constexpr size_t kMinCopyBytes = size_t(2) << 20;
+constexpr size_t kInUseCopyScreens = 2;
 // A copy not drawn for this many frames is let go even within the budget.
 constexpr uint32_t kCopyIdleFrames = 600;
 // Resized copies larger than this on a side are not made (SDL's stretch takes 16-bit sizes).
@@ -88,16 +91,24 @@ public:
             }
         return nullptr;
     }
-    // Takes `surface`; then lets go of the copies drawn longest ago while over the budget.
-    void Add(const Key& key, SDL_Surface* surface, uint32_t frame, size_t budget) {
-        entries_.push_back({key, surface, size_t(surface->pitch) * size_t(surface->h), frame});
-        bytes_ += entries_.back().bytes;
-        while (bytes_ > budget && entries_.size() > 1) {
-            auto oldest = std::min_element(entries_.begin(), entries_.end() - 1,
+    // Makes room for `bytes` more within `budget`, letting go of the copies drawn longest ago, but
+    // never of one drawn in this frame or the one before: a copy let go while the frames still draw
+    // it would be made again in the next frame, and the one that took its place after it, every
+    // frame. When only those are left they may hold up to `inUseBudget`. False when there is no
+    // room (an empty cache always has room).
+    bool MakeRoom(size_t bytes, uint32_t frame, size_t budget, size_t inUseBudget) {
+        while (bytes_ + bytes > budget && !entries_.empty()) {
+            auto oldest = std::min_element(entries_.begin(), entries_.end(),
                                            [](const Entry& a, const Entry& b) { return a.lastUsed < b.lastUsed; });
-            if (oldest->lastUsed == frame) break;  // everything left is drawn in this frame
+            if (frame - oldest->lastUsed <= 1) return bytes_ + bytes <= inUseBudget;
             Drop(oldest);
         }
+        return true;
+    }
+    // Takes `surface` (room was made for it).
+    void Add(const Key& key, SDL_Surface* surface, uint32_t frame) {
+        entries_.push_back({key, surface, size_t(surface->pitch) * size_t(surface->h), frame});
+        bytes_ += entries_.back().bytes;
     }
     // Lets go of copies not drawn for a while.
     void Age(uint32_t frame) {
@@ -262,6 +273,7 @@ public:
     void EndFrame() override;
     void RedrawAll() override { redrawAll_ = true; }
     long PixelsDrawn() const override { return lastDrawn_; }
+    long CopiesMade() const override { return lastCopiesMade_; }
 
     // Sends what changed since the last present to the window.
     void Present();
@@ -600,8 +612,15 @@ private:
         if (SDL_Surface* found = copies_.Find(key, frame_)) return found;
         if (key.w > kMaxCopySide || key.h > kMaxCopySide) return nullptr;
         temporary = !seen_.Seen(key, frame_);
+        // Kept only where it fits beside what the last frames drew; otherwise made for this draw.
+        const size_t budget = std::max(kMinCopyBytes,
+                                       size_t(std::max(0, lastWidth_)) * size_t(std::max(0, lastHeight_)) * 4);
+        if (!temporary &&
+            !copies_.MakeRoom(size_t(key.w) * size_t(key.h) * 4, frame_, budget, kInUseCopyScreens * budget))
+            temporary = true;
         SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, key.w, key.h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!copy) return nullptr;
+        ++lastCopiesMade_;
         SDL_SetSurfaceColorMod(view, 255, 255, 255);
         SDL_SetSurfaceAlphaMod(view, 255);
         SDL_SetSurfaceBlendMode(view, SDL_BLENDMODE_NONE);
@@ -631,9 +650,7 @@ private:
             return nullptr;
         }
         if (up.flip != SDL_FLIP_NONE) Mirror(copy, up.flip);
-        if (temporary) return copy;
-        const size_t screen = size_t(std::max(0, lastWidth_)) * size_t(std::max(0, lastHeight_)) * 4;
-        copies_.Add(key, copy, frame_, std::max(kMinCopyBytes, screen));
+        if (!temporary) copies_.Add(key, copy, frame_);
         return copy;
     }
 
@@ -675,6 +692,7 @@ private:
     int lastWidth_ = 0, lastHeight_ = 0;
     Color background_;
     long lastDrawn_ = 0;
+    long lastCopiesMade_ = 0;
     // What changed since the last present.
     std::vector<PixelBox> pendingBoxes_;
     bool pendingWhole_ = false;
@@ -702,6 +720,7 @@ void SoftwareRenderer::EndFrame() {
     const bool drawWhole = boxes.size() == 1 && boxes[0] == whole;
     redrawAll_ = false;
     lastDrawn_ = 0;
+    lastCopiesMade_ = 0;
     const SDL_Color bg = ToSdl(background_);
     const Uint32 background = SDL_MapRGBA(target->format, bg.r, bg.g, bg.b, bg.a);
     for (const PixelBox& box : boxes) {

@@ -215,6 +215,39 @@ TEST(SoftwareCopyTest, FillsOfEveryAlphaOverEveryByteLandAsSdlsOwn) {
     }
 }
 
+// Stretched copies are made once and kept while the frames draw them, even when together they take
+// more than a screenful (a Drive run's backdrop under the tutorial's card). A picture that appears
+// later, under the others, must not push out the copies drawn after it, only to have them made
+// again and push out the next ones, every frame. Past what may be kept, only the copies that do not
+// fit are made again.
+TEST(SoftwareCopyTest, CopiesThatEveryFrameDrawsAreNotMadeAgain) {
+    log::SetEchoToStderr(false);
+    constexpr int W = 1024, H = 768;  // a screenful is 3 MB
+    const TexturePtr t = Picture(false);
+    struct Case {
+        int images;      // each stretched over half the screen, drawn from the first frame
+        long madeLater;  // copies made in each frame once the late picture has settled in
+    };
+    for (const Case c : {Case{2, 0}, Case{4, 1}}) {
+        auto r = MakeOffscreenRenderer(W, H);
+        for (int frame = 0; frame < 12; ++frame) {
+            r->RedrawAll();  // every frame drawn whole, as under a scrolling course
+            r->BeginFrame(Color::Black());
+            for (int i = frame >= 4 ? -1 : 0; i < c.images; ++i) {
+                const float w = float(W - 2 - i), h = float(H / 2 - 2 - i);
+                const Vec2 corners[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+                r->DrawQuad(t.get(), {}, corners, Color::White());
+            }
+            r->EndFrame();
+            if (frame == 0) {
+                EXPECT_EQ(r->CopiesMade(), c.images) << c.images << " images: made for the first frame";
+            } else if (frame >= 6) {
+                EXPECT_EQ(r->CopiesMade(), c.madeLater) << c.images << " images, frame " << frame;
+            }
+        }
+    }
+}
+
 // A 100 × 60 image turned by `degrees` about (80, 60), drawn as one frame; the share of the target drawn.
 long DrawTurned(Renderer& r, const Texture& t, float degrees) {
     r.BeginFrame(Color(0.1f, 0.2f, 0.3f));
