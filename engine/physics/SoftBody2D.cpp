@@ -126,6 +126,7 @@ void SoftBody2D::Build() {
     const float ringMass = settings.mass * kRingMassShare / float(n);
     rt_.points.reserve(size_t(n));
     rt_.angles.reserve(size_t(n));
+    rt_.uvsWrittenOn = nullptr;
     for (int i = 0; i < n; ++i) {
         const float a = float(i) * 2 * kPi / float(n);
         const Vec2 at = centre + Vec2{(rx - pr) * std::cos(a), (ry - pr) * std::sin(a)};
@@ -207,14 +208,18 @@ void SoftBody2D::UpdateMesh() {
         }
     }
     const size_t rimCount = n > 0 ? 2 * n : 32;
-    if (m->vertices.size() != rimCount + 1) {
+    bool uvsDue = rt_.uvsWrittenOn != m || rt_.uvsForBuiltRing != (n > 0);
+    if (m->vertices.size() != rimCount + 1 || m->uvs.size() != rimCount + 1) {
         m->vertices.assign(rimCount + 1, {});
         m->uvs.assign(rimCount + 1, {});
         m->indices.clear();
         m->indices.reserve(rimCount * 3);
         for (size_t k = 0; k < rimCount; ++k)
             m->indices.insert(m->indices.end(), {0, int(1 + k), int(1 + (k + 1) % rimCount)});
+        uvsDue = true;
     }
+    rt_.uvsWrittenOn = m;
+    rt_.uvsForBuiltRing = n > 0;
     m->uvs[0] = {0.5f, 0.5f};
     if (n == 0) {
         // Not built: the sprite as a round mesh at rest.
@@ -222,7 +227,7 @@ void SoftBody2D::UpdateMesh() {
         for (size_t k = 0; k < rimCount; ++k) {
             const float a = float(k) * 2 * kPi / float(rimCount);
             m->vertices[k + 1] = mid + Vec2{local.w / 2 * std::cos(a), local.h / 2 * std::sin(a)};
-            m->uvs[k + 1] = uvAt(a);
+            if (uvsDue) m->uvs[k + 1] = uvAt(a);
         }
         return;
     }
@@ -233,6 +238,7 @@ void SoftBody2D::UpdateMesh() {
         const Vec2 a = rim[(i + n - 1) % n], b = rim[i], c = rim[(i + 1) % n], d = rim[(i + 2) % n];
         m->vertices[1 + 2 * i] = toLocal(b);
         m->vertices[2 + 2 * i] = toLocal(Catmull(a, b, c, d));
+        if (!uvsDue) continue;
         const float a0 = rt_.angles[i], a1 = rt_.angles[(i + 1) % n] + (i + 1 == n ? 2 * kPi : 0);
         m->uvs[1 + 2 * i] = uvAt(a0);
         m->uvs[2 + 2 * i] = uvAt((a0 + a1) / 2);
@@ -259,6 +265,7 @@ void SoftBody2D::OnDestroy() {
     if (GameObject* c = rt_.core.Get(); c && !c->IsDestroying()) c->world().Destroy(*c);
     rt_.points.clear();
     rt_.bodies.clear();
+    rt_.uvsWrittenOn = nullptr;
 }
 
 }  // namespace rv

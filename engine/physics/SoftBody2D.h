@@ -112,6 +112,10 @@ private:
         Handle<GameObject> core;
         std::vector<float> angles;  // each point's angle on the ring, radians
         float pointRadius = 0;      // world units
+        // The mesh whose uvs were last written, and for which ring (cleared when the ring is made
+        // or taken apart): the uvs follow the ring's angles alone, so they are written once.
+        const MeshRenderer* uvsWrittenOn = nullptr;
+        bool uvsForBuiltRing = false;
     };
     float gravityScale_ = 1;
     Runtime rt_;

@@ -69,8 +69,18 @@ TEST_F(SoftBodies, BuiltAtStartWithTheScaleAndGravityItWasGivenThatFrame) {
     Seconds(1);
     EXPECT_NEAR(b.transform().position().y, 5 - 9.81f / 4, 0.3f) << "the object follows its bodies";
     EXPECT_NEAR(b.transform().position().x, 0, 1e-3f);
-    ASSERT_NE(b.GetComponent<MeshRenderer>(), nullptr);
-    EXPECT_EQ(b.GetComponent<MeshRenderer>()->vertices.size(), 33u) << "a centre and a smooth rim";
+    const MeshRenderer* mesh = b.GetComponent<MeshRenderer>();
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->vertices.size(), 33u) << "a centre and a smooth rim";
+    // The drawing is laid over the ring as a disc: its centre in the middle, the rim at the points'
+    // angles and halfway between them, frame after frame.
+    ASSERT_EQ(mesh->uvs.size(), 33u);
+    EXPECT_EQ(mesh->uvs[0], Vec2(0.5f, 0.5f));
+    for (int k = 0; k < 32; ++k) {
+        const float a = float(k) * kPi / 16;
+        EXPECT_NEAR(mesh->uvs[size_t(k + 1)].x, 0.5f + 0.5f * std::cos(a), 1e-5f) << k;
+        EXPECT_NEAR(mesh->uvs[size_t(k + 1)].y, 0.5f + 0.5f * std::sin(a), 1e-5f) << k;
+    }
 }
 
 TEST_F(SoftBodies, SquashesOnLandingAndComesBackRound) {
