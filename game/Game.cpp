@@ -1,11 +1,15 @@
 #include "game/Game.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <optional>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/platform/FrameTimeRecord.h"
 #include "engine/platform/SdlServices.h"
 #include "engine/store/PrefsStore.h"
 #include "game/audio/MusicBox.h"
@@ -32,6 +36,9 @@ namespace rovanta {
 namespace {
 GameOptions gOptions;
 bool gToldNotSaved = false;
+// What the built-in players' thinking costs a frame (their BeforeFrame), for the stats line; made
+// in the first frame they play.
+std::optional<rv::FrameTimeRecord> gAutopilotUs;
 }  // namespace
 
 void RegisterScenes(rv::World& world) {
@@ -72,9 +79,12 @@ void BeforeFrame(rv::World& world) {
     static DriveAutopilot driveAutopilot;
     static GiftAutopilot giftAutopilot;
     static FerryAutopilot ferryAutopilot;
+    const auto start = std::chrono::steady_clock::now();
     if (world.ActiveSceneName() == DriveScene::kName) driveAutopilot.BeforeFrame(world);
     if (world.ActiveSceneName() == GiftScene::kName) giftAutopilot.BeforeFrame(world);
     if (world.ActiveSceneName() == FerryScene::kName) ferryAutopilot.BeforeFrame(world);
+    if (!gAutopilotUs) gAutopilotUs.emplace();
+    gAutopilotUs->Add(std::chrono::duration<float, std::micro>(std::chrono::steady_clock::now() - start).count());
 }
 
 std::string ExtraStats() {
@@ -88,8 +98,15 @@ std::string ExtraStats() {
             if (const auto* ferry = w->FindComponent<FerryGameScript>()) best = std::max(best, ferry->CurrentScore());
         }
     }
+    std::string autopilot;
+    if (gOptions.autopilot && gAutopilotUs) {
+        char buf[160];
+        std::snprintf(buf, sizeof buf, ",\"autopilot_us_p50\":%.1f,\"autopilot_us_p99\":%.1f,\"autopilot_us_max\":%.1f",
+                      gAutopilotUs->Percentile(0.5), gAutopilotUs->Percentile(0.99), gAutopilotUs->Max());
+        autopilot = buf;
+    }
     return ",\"runs\":" + std::to_string(DriveGameController::runsEnded) + ",\"best_score\":" + std::to_string(best) +
-           ",\"coins\":" + std::to_string(Utilities::GetCoinsCount());
+           ",\"coins\":" + std::to_string(Utilities::GetCoinsCount()) + autopilot;
 }
 
 void StopServices() {
@@ -107,6 +124,7 @@ void ResetProcessStateForTests() {
     rv::Physics2D::ResetSettings();
     gOptions = {};
     gToldNotSaved = false;
+    gAutopilotUs.reset();
 }
 
 }  // namespace rovanta
