@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <memory>
 #include <unordered_map>
 
 #include "engine/core/Random.h"
@@ -226,40 +228,56 @@ bool WorthTrying(const Flight& f, bool up, bool hitWater) {
 // depth-first search over the frames at which to press up or down, latest first (the nearest threat
 // is met first), each branch flown frame by frame. Moments from which nothing gets through are
 // remembered with the presses they were given, so two ways to the same moment cost one flight. A
-// budget of flown frames bounds the search; past it every open branch counts as failing.
+// budget of flown frames bounds the search; past it every open branch counts as failing. The search
+// keeps its branches on a stack of its own, so it can stop after any flight and go on later: a long
+// one is spread over frames and answers exactly as if it had run at once.
 class Search {
 public:
+    /// The most frames a whole plan flies in its searches.
+    static constexpr long kStepBudget = 1200000;
+
     Search(const CourseAhead& w, int horizon, int minGap) : w_(w), horizon_(horizon), minGap_(minGap) {}
 
-    bool Through(const Moment& start, int earliest, int presses, size_t depth = 0) {
-        if (steps_ > kStepBudget || depth >= kMaxDepth) return false;
-        std::vector<Moment>& path = paths_[depth];
-        bool hitWater = false;
-        const bool through = Coast(start, w_, horizon_, path, &hitWater);
-        steps_ += long(path.size());
-        if (through) return true;
-        if (presses <= 0) return false;
-        const uint64_t key = Key(start, earliest);
-        if (auto it = dead_.find(key); it != dead_.end() && it->second >= presses) return false;
-        // A press after the frame of the crash comes too late; one long before it is not needed.
-        const int crash = start.frame + int(path.size()) - 1;
-        const int first = std::max({earliest, start.frame, crash - kActWithinFrames});
-        for (int j = crash; j >= first; j -= kGrid)
-            for (bool up : {true, false}) {
-                Moment m = paths_[depth][size_t(j - start.frame)];
-                if (!WorthTrying(m.f, up, hitWater)) continue;
-                ++steps_;
-                if (Fly(m, w_, up, !up) && Through(m, j + minGap_, presses - 1, depth + 1)) return true;
-            }
-        if (steps_ <= kStepBudget) dead_[key] = std::max(dead_[key], presses);
-        return false;
+    /// Asks it about `start`: no press before frame `earliest`, at most `presses` of them.
+    void Begin(const Moment& start, int earliest, int presses) {
+        size_ = 0;
+        Push(start, earliest, presses);
     }
+    /// Works on the question until it is answered (true) or `flights` frames have been flown (false:
+    /// call again). The frames flown are taken off `flights`.
+    bool Continue(long& flights);
+    /// The answer once Continue returned true: whether the hopper gets through.
+    bool through() const { return through_; }
+    /// Frames flown in every question so far.
+    long steps() const { return steps_; }
 
 private:
-    static constexpr long kStepBudget = 1200000;
     static constexpr size_t kMaxDepth = 10;
     // Frames between the press frames tried after the first press.
     static constexpr int kGrid = 3;
+
+    // One open branch: where it starts, what it may still press, and the next press it tries.
+    struct Branch {
+        Moment start;
+        int earliest = 0, presses = 0;
+        bool entered = false, hitWater = false;
+        uint64_t key = 0;
+        int first = 0, next = 0;  // press frames still to try: next down to first
+        bool nextUp = true;
+    };
+
+    void Push(const Moment& start, int earliest, int presses) {
+        Branch& b = stack_[size_++];
+        b = Branch{};
+        b.start = start;
+        b.earliest = earliest;
+        b.presses = presses;
+    }
+    // Closes the top branch; when it got through, so does every branch below it.
+    void Close(bool through) {
+        size_ = through ? 0 : size_ - 1;
+        if (size_ == 0) through_ = through;
+    }
 
     static uint64_t Key(const Moment& m, int earliest) {
         uint64_t h = 1469598103934665603ull;
@@ -280,14 +298,259 @@ private:
     const CourseAhead& w_;
     int horizon_, minGap_;
     long steps_ = 0;
+    bool through_ = false;
     std::unordered_map<uint64_t, int> dead_;
+    std::array<Branch, kMaxDepth + 1> stack_;
+    size_t size_ = 0;
     std::array<std::vector<Moment>, kMaxDepth> paths_;
 };
 
+bool Search::Continue(long& flights) {
+    while (size_ > 0) {
+        if (flights <= 0) return false;
+        const size_t depth = size_ - 1;
+        Branch& b = stack_[depth];
+        std::vector<Moment>& path = paths_[std::min(depth, kMaxDepth - 1)];
+        if (!b.entered) {
+            b.entered = true;
+            if (steps_ > kStepBudget || depth >= kMaxDepth) {
+                Close(false);
+                continue;
+            }
+            const bool through = Coast(b.start, w_, horizon_, path, &b.hitWater);
+            steps_ += long(path.size());
+            flights -= long(path.size());
+            if (through || b.presses <= 0) {
+                Close(through);
+                continue;
+            }
+            b.key = Key(b.start, b.earliest);
+            if (auto it = dead_.find(b.key); it != dead_.end() && it->second >= b.presses) {
+                Close(false);
+                continue;
+            }
+            // A press after the frame of the crash comes too late; one long before it is not needed.
+            const int crash = b.start.frame + int(path.size()) - 1;
+            b.first = std::max({b.earliest, b.start.frame, crash - kActWithinFrames});
+            b.next = crash;
+        }
+        // The next press from this branch that leaves the hopper flying opens a branch above it.
+        bool opened = false;
+        while (!opened && b.next >= b.first) {
+            const int j = b.next;
+            const bool up = b.nextUp;
+            b.nextUp = !up;
+            if (!up) b.next -= kGrid;
+            Moment m = path[size_t(j - b.start.frame)];
+            if (!WorthTrying(m.f, up, b.hitWater)) continue;
+            ++steps_;
+            --flights;
+            if (Fly(m, w_, up, !up)) {
+                Push(m, j + minGap_, b.presses - 1);
+                opened = true;
+            }
+        }
+        if (opened) continue;
+        if (steps_ <= kStepBudget) dead_[b.key] = std::max(dead_[b.key], b.presses);
+        Close(false);
+    }
+    return true;
+}
+
+// A plan for the next press, made from one look at the course and the hopper: for each frame up to
+// the crash, up or down, whether some presses after it get through. Of those that do, the one
+// furthest from a failing neighbour wins (the most room for error); up before down, sooner before
+// later. The fewest presses that get through are looked for first: no press is made that the course
+// does not call for. The frames are tried a few apart, then next to those that get through. Like
+// its search, it can stop after any flight and go on later.
+class PressPlan {
+public:
+    struct Choice {
+        DriveAutopilot::Action action;
+        int frame, room, reach;
+    };
+
+    /// `path`: the hopper flown on from the look without a press, up to the crash; `firstFrame`: the
+    /// first frame a press may reach the hopper at.
+    PressPlan(const CourseAhead& w, std::vector<Moment> path, bool hitWater, int firstFrame, int minGap)
+        : w_(w),
+          path_(std::move(path)),
+          hitWater_(hitWater),
+          first_(firstFrame),
+          crash_(int(path_.size()) - 1),
+          search_(w_, kHorizonFrames, minGap),
+          minGap_(minGap) {
+        StartRow();
+    }
+    PressPlan(const PressPlan&) = delete;
+    PressPlan& operator=(const PressPlan&) = delete;
+
+    /// Works on the plan until it is made (true) or `flights` frames have been flown (false: call
+    /// again). The frames flown are taken off `flights`.
+    bool Continue(long& flights);
+    /// The press chosen once the plan is made, of those at frame `soonest` or later (counted from the
+    /// look, as the frame of the choice is); kNone: none.
+    Choice choice(int soonest) const;
+
+private:
+    enum Stage { kSpaced, kNeighbours, kMade };
+
+    int Row() const { return action_ == DriveAutopilot::kUp ? 0 : 1; }
+    // The first presses of one kind and count are tried afresh.
+    void StartRow() {
+        tried_.assign(size_t(crash_ + 1), 0);
+        rows_[size_t(Row())].assign(size_t(crash_ + 1), 0);
+        stage_ = kSpaced;
+        next_ = crash_;
+        around_ = -1;
+    }
+    // Tries the first press at frame `j`: its search is begun, unless it was tried or does nothing.
+    void Try(int j);
+    // What the search of the press being tried answered.
+    void Settle(long& flights);
+    // Moves on to the other kind of press, or to one press more when neither got through.
+    void EndRow();
+    // Of the first presses of this count that get through from frame `first` on, the one with the
+    // most room; kNone when none does.
+    Choice Best(int first) const;
+
+    CourseAhead w_;
+    std::vector<Moment> path_;
+    bool hitWater_;
+    int first_, crash_;
+    Search search_;
+    int minGap_;
+    int presses_ = 1;
+    DriveAutopilot::Action action_ = DriveAutopilot::kUp;
+    Stage stage_ = kSpaced;
+    int next_ = 0;                     // the next frame to try (or to try around)
+    int around_ = -1, aroundEnd_ = 0;  // the neighbours of a frame that got through, while tried
+    bool open_ = false;                // a search is open for the press at openFrame_
+    int openFrame_ = 0;
+    Moment openMoment_;
+    std::vector<char> tried_;
+    std::array<std::vector<char>, 2> rows_;  // for each frame, whether a press up / down there gets through
+    std::vector<Moment> after_;
+    Choice longest_{DriveAutopilot::kNone, 0, -1, -1};
+};
+
+void PressPlan::Try(int j) {
+    if (tried_[size_t(j)]) return;
+    tried_[size_t(j)] = 1;
+    Moment m = path_[size_t(j)];
+    const bool up = action_ == DriveAutopilot::kUp;
+    if (!WorthTrying(m.f, up, hitWater_) || !Fly(m, w_, up, !up)) return;
+    search_.Begin(m, j + minGap_, presses_ - 1);
+    open_ = true;
+    openFrame_ = j;
+    openMoment_ = m;
+}
+
+void PressPlan::Settle(long& flights) {
+    open_ = false;
+    const int j = openFrame_;
+    rows_[size_t(Row())][size_t(j)] = search_.through();
+    if (!search_.through() && presses_ == 1) {
+        // The press that keeps the hopper going longest, should nothing get through.
+        Coast(openMoment_, w_, kHorizonFrames, after_);
+        flights -= long(after_.size());
+        if (int(after_.size()) + j > longest_.reach) longest_ = {action_, j, 0, int(after_.size()) + j};
+    }
+}
+
+void PressPlan::EndRow() {
+    if (action_ == DriveAutopilot::kUp) {
+        action_ = DriveAutopilot::kDown;
+        StartRow();
+        return;
+    }
+    action_ = DriveAutopilot::kUp;
+    if (Best(first_).action != DriveAutopilot::kNone || ++presses_ > kMaxPresses)
+        stage_ = kMade;
+    else
+        StartRow();
+}
+
+PressPlan::Choice PressPlan::Best(int first) const {
+    Choice best{DriveAutopilot::kNone, 0, -1, -1};
+    for (DriveAutopilot::Action a : {DriveAutopilot::kUp, DriveAutopilot::kDown}) {
+        const std::vector<char>& through = rows_[a == DriveAutopilot::kUp ? 0 : 1];
+        if (through.empty()) continue;
+        for (int j = std::max(first, 0); j <= crash_; ++j) {
+            if (!through[size_t(j)]) continue;
+            int lo = j, hi = j;
+            while (lo > first && through[size_t(lo - 1)]) --lo;
+            while (hi < crash_ && through[size_t(hi + 1)]) ++hi;
+            // A run that reaches the first frame could have begun earlier: its room is what is left.
+            const int room = lo == first ? hi - j : std::min(j - lo, hi - j);
+            if (room > best.room) best = {a, j, room, 0};
+        }
+    }
+    return best;
+}
+
+PressPlan::Choice PressPlan::choice(int soonest) const {
+    // A press whose frame went by while the plan was made is no choice any more: the best of those
+    // left, with the room they have now.
+    if (const Choice best = Best(first_); best.action != DriveAutopilot::kNone && best.frame >= soonest) return best;
+    if (const Choice best = Best(std::max(first_, soonest)); best.action != DriveAutopilot::kNone) return best;
+    if (longest_.action != DriveAutopilot::kNone && longest_.frame >= soonest) return longest_;
+    return {DriveAutopilot::kNone, 0, -1, -1};
+}
+
+bool PressPlan::Continue(long& flights) {
+    while (stage_ != kMade || open_) {
+        if (open_) {
+            if (!search_.Continue(flights)) return false;
+            Settle(flights);
+            continue;
+        }
+        if (flights <= 0) return false;
+        if (stage_ == kSpaced) {
+            if (next_ >= first_) {
+                next_ -= kFirstPressGrid;
+                Try(next_ + kFirstPressGrid);
+                continue;
+            }
+            stage_ = kNeighbours;
+            next_ = first_;
+        } else if (around_ >= 0) {
+            // The neighbours of a frame that gets through, a few frames either side.
+            if (around_ <= aroundEnd_) {
+                Try(around_++);
+                continue;
+            }
+            around_ = -1;
+            ++next_;
+        } else if (next_ > crash_) {
+            EndRow();
+        } else if (rows_[size_t(Row())][size_t(next_)] && tried_[size_t(next_)] == 1) {
+            around_ = std::max(first_, next_ - kFirstPressGrid + 1);
+            aroundEnd_ = std::min(crash_, next_ + kFirstPressGrid - 1);
+        } else {
+            ++next_;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
-DriveAutopilot::DriveAutopilot(bool slips)
-    : slips_(uint32_t(rv::random::LastSeed() * 2654435761u + 97)), slipsAtAll_(slips) {}
+// A plan in the making, with the frame of the look it was begun at.
+struct DriveAutopilot::Planning {
+    template <class... Args>
+    explicit Planning(Args&&... args) : plan(std::forward<Args>(args)...) {}
+    PressPlan plan;
+    long lookFrame = 0;
+    int latency = 0, crash = 0;
+};
+
+DriveAutopilot::DriveAutopilot(bool slips, long flightsPerFrame)
+    : slips_(uint32_t(rv::random::LastSeed() * 2654435761u + 97)),
+      slipsAtAll_(slips),
+      flightsPerFrame_(std::max(1L, flightsPerFrame)) {}
+
+DriveAutopilot::~DriveAutopilot() = default;
 
 void DriveAutopilot::Act(Action a) {
     ++presses_;
@@ -330,7 +593,11 @@ void DriveAutopilot::BeforeFrame(rv::World& world) {
     const HopperController* hopper = hopper_.Get();
     if (!driver || !hopper) return;
 
-    if (panels_.Walk(world, [this] { plan_.clear(); })) return;
+    if (panels_.Walk(world, [this] {
+            plan_.clear();
+            planning_.reset();
+        }))
+        return;
     if (swipeStage_ > 0) return;  // one swipe at a time
 
     // A new run: the score it plays flawlessly up to is drawn again.
@@ -355,13 +622,18 @@ void DriveAutopilot::BeforeFrame(rv::World& world) {
         }
         return;
     }
-    // While the road ahead was clear by a wide margin, it is looked at again only every few frames:
-    // what is ahead comes closer by one frame a frame, and new pieces appear far off on the right.
-    if (quietFrames_ > 0) {
-        --quietFrames_;
-        return;
+    if (!planning_) {
+        // While the road ahead was clear by a wide margin, it is looked at again only every few
+        // frames: what is ahead comes closer by one frame a frame, and new pieces appear far off on
+        // the right.
+        if (quietFrames_ > 0) {
+            --quietFrames_;
+            return;
+        }
+        Look(*driver, *hopper);
+        if (!planning_) return;
     }
-    Plan(*driver, *hopper);
+    if (!WorkOnPlan()) return;
     // Past its steady score it slips now and then, as a player tires: a press comes late, or it
     // looks away from the road for a moment.
     if (slipsAtAll_ && !plan_.empty() && score >= steadyUntilScore_ &&
@@ -381,7 +653,29 @@ void DriveAutopilot::BeforeFrame(rv::World& world) {
     }
 }
 
-void DriveAutopilot::Plan(const DriveGameController& driver, const HopperController& hopper) {
+bool DriveAutopilot::WorkOnPlan() {
+    Planning& p = *planning_;
+    // The soonest frame, counted from the look, that a press begun now reaches the hopper in.
+    const int soonest = int(frameNow_ - p.lookFrame) + p.latency;
+    if (soonest > p.crash) {
+        // Every press it could make comes too late now: the road is looked at afresh.
+        planning_.reset();
+        return false;
+    }
+    long flights = flightsPerFrame_;
+    const bool made = p.plan.Continue(flights);
+    mostFlightsInAFrame_ = std::max(mostFlightsInAFrame_, flightsPerFrame_ - flights);
+    if (!made) {
+        ++framesPlanningLeftOver_;
+        return false;
+    }
+    const PressPlan::Choice c = p.plan.choice(soonest);
+    if (c.action != kNone) plan_.push_back({c.frame - soonest, c.action});
+    planning_.reset();
+    return true;
+}
+
+void DriveAutopilot::Look(const DriveGameController& driver, const HopperController& hopper) {
     // --- The hopper as it is now ---
     Flight f;
     f.road = hopper.GetStartPosition().y;
@@ -466,55 +760,11 @@ void DriveAutopilot::Plan(const DriveGameController& driver, const HopperControl
         quietFrames_ = steady ? std::min(kMaxQuietFrames, (idle - kActWithinFrames) / 2) : 0;
         return;
     }
-
-    // --- The first press: for each frame up to the crash, up or down, and whether some presses
-    // after it get through. Of those that do, the one furthest from a failing neighbour wins (the
-    // most room for error); up before down, sooner before later. ---
     const int crash = int(path.size()) - 1;
-    Search search(w, kHorizonFrames, minGap);
-    struct Choice {
-        Action action;
-        int frame, room, reach;
-    };
-    Choice best{kNone, 0, -1, -1}, longest{kNone, 0, -1, -1};
-    std::vector<Moment> after;
-    // The fewest presses that get through are looked for first: no press is made that the course
-    // does not call for. The frames are tried a few apart, then next to those that get through.
-    std::vector<char> tried, through;
-    auto tryPress = [&](Action a, int j, int presses) {
-        if (tried[size_t(j)]) return;
-        tried[size_t(j)] = 1;
-        Moment m = path[size_t(j)];
-        if (!WorthTrying(m.f, a == kUp, hitWater) || !Fly(m, w, a == kUp, a == kDown)) return;
-        through[size_t(j)] = search.Through(m, j + minGap, presses - 1);
-        if (!through[size_t(j)] && presses == 1) {
-            // The press that keeps the hopper going longest, should nothing get through.
-            Coast(m, w, kHorizonFrames, after);
-            if (int(after.size()) + j > longest.reach) longest = {a, j, 0, int(after.size()) + j};
-        }
-    };
-    for (int presses = 1; presses <= kMaxPresses && best.room < 0; ++presses)
-        for (Action a : {kUp, kDown}) {
-            tried.assign(size_t(crash + 1), 0);
-            through.assign(size_t(crash + 1), 0);
-            for (int j = crash; j >= latency; j -= kFirstPressGrid) tryPress(a, j, presses);
-            for (int j = latency; j <= crash; ++j)
-                if (through[size_t(j)] && tried[size_t(j)] == 1)
-                    for (int k = std::max(latency, j - kFirstPressGrid + 1);
-                         k <= std::min(crash, j + kFirstPressGrid - 1); ++k)
-                        tryPress(a, k, presses);
-            for (int j = latency; j <= crash; ++j) {
-                if (!through[size_t(j)]) continue;
-                int lo = j, hi = j;
-                while (lo > latency && through[size_t(lo - 1)]) --lo;
-                while (hi < crash && through[size_t(hi + 1)]) ++hi;
-                // A run that reaches the present frame could have begun earlier: its room is what is left.
-                const int room = lo == latency ? hi - j : std::min(j - lo, hi - j);
-                if (room > best.room) best = {a, j, room, 0};
-            }
-        }
-    const Choice& c = best.room >= 0 ? best : longest;
-    if (c.action != kNone) plan_.push_back({c.frame - latency, c.action});
+    planning_ = std::make_unique<Planning>(w, std::move(path), hitWater, latency, minGap);
+    planning_->lookFrame = frameNow_;
+    planning_->latency = latency;
+    planning_->crash = crash;
 }
 
 }  // namespace rovanta

@@ -1,5 +1,6 @@
 // The built-in player on the real course through the input layer: it scores on the desktop keys
-// and on phone swipes, and after a game over it asks for the next run.
+// and on phone swipes, after a game over it asks for the next run, and a plan that takes long is
+// spread over frames without costing it a run.
 #include "game/drive/DriveAutopilot.h"
 #include "tests/game/drive/DriveSceneFixture.h"
 
@@ -52,6 +53,28 @@ TEST_F(Autopilot, StartsTheNextRunAfterAGameOver) {
     EXPECT_EQ(Utilities::currentGameState, GameStateInGame);
     EXPECT_EQ(canvas().GetCurrentScore(), 0);
     EXPECT_EQ(DriveGameController::runsEnded, 1);
+}
+
+TEST_F(Autopilot, SpreadsALongPlanOverFramesAndStillPlaysWithoutFault) {
+    // Three minutes of the course as it speeds up, playing without slips: with its share of flight a
+    // frame, and with a quarter of it, some plans are spread over several frames, the presses whose
+    // frames go by meanwhile are not chosen, and no run ends.
+    for (long flights : {DriveAutopilot::kFlightsPerFrame, DriveAutopilot::kFlightsPerFrame / 4}) {
+        StartScene();
+        DriveAutopilot steady(false, flights);
+        for (int i = 0; i < 3 * 60 * 60; ++i) {
+            rv::Input::BeginFrame(kFrame);
+            steady.BeforeFrame(*world);
+            world->Step(kFrame);
+        }
+        EXPECT_EQ(Utilities::currentGameState, GameStateInGame) << flights << " a frame";
+        EXPECT_EQ(DriveGameController::runsEnded, 0) << flights << " a frame";
+        EXPECT_GE(canvas().GetCurrentScore(), 60) << flights << " a frame";
+        EXPECT_GT(steady.framesPlanningLeftOver(), 0) << flights << " a frame";
+        // A frame goes past its share by at most the flights of one press tried (two coasts to the
+        // horizon and the presses tried from one branch).
+        EXPECT_LE(steady.mostFlightsInAFrame(), flights + 2 * int(DriveAutopilot::kHorizon * 60) + 64);
+    }
 }
 
 }  // namespace
