@@ -33,6 +33,9 @@ bool TextBlock::Set(std::string_view text, const TextStyle& style, int boxWidth,
     } else {
         texture_ = Texture::FromPixels(image_.width, image_.height, image_.rgba.data());
     }
+    // The texture holds the pixels from here on (outlines included); a copy beside it would only
+    // double what every label costs while the screen shows it.
+    std::vector<uint8_t>().swap(image_.rgba);
     valid_ = true;
     ++renderCount_;
     return true;

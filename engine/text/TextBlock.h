@@ -1,6 +1,6 @@
 #pragma once
 // A text that is drawn again only when something that shows changed: it keeps the last text, style
-// and rectangle with their image, so setting the same text every frame costs one string compare.
+// and rectangle with their texture, so setting the same text every frame costs one string compare.
 // Labels on canvases and texts in the world (a "+1" over a pickup) hold one each.
 #include <string>
 #include <string_view>
@@ -30,7 +30,8 @@ public:
     /// The text as it was set (before any cut).
     const std::string& Text() const { return text_; }
     const TextStyle& Style() const { return style_; }
-    /// The image of the last render (empty before the first).
+    /// The size and place of the last render (empty before the first). Its pixels are in texture()
+    /// only: the image's rgba is left empty once they are uploaded.
     const TextImage& Image() const { return image_; }
     /// The layout of the last render: lines, runs and the size best fit chose.
     const TextLayoutResult& Layout() const { return layout_; }

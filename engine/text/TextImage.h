@@ -17,9 +17,9 @@ struct TextImage {
     int pixelSize = 0;
 
     bool Empty() const { return width == 0 || height == 0; }
-    /// Alpha at (x, y), 0 outside.
+    /// Alpha at (x, y), 0 outside (and everywhere when the pixels were handed over to a texture).
     uint8_t AlphaAt(int x, int y) const {
-        if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+        if (x < 0 || y < 0 || x >= width || y >= height || rgba.empty()) return 0;
         return rgba[(static_cast<size_t>(y) * width + x) * 4 + 3];
     }
 };

@@ -24,7 +24,14 @@ TEST(TextBlockTest, SettingTheSameTextEveryFrameDrawsOnce) {
             block.texture()->RgbaAt(x, y, p);
             drawn.insert(drawn.end(), p, p + 4);
         }
-    EXPECT_EQ(drawn, block.Image().rgba);
+    // The texture holds what the renderer draws, and only the texture holds it.
+    TextImage fresh;
+    TextRenderer().Draw("Score: 42", style, 400, 80, fresh);
+    EXPECT_EQ(drawn, fresh.rgba);
+    EXPECT_TRUE(block.Image().rgba.empty());
+    EXPECT_EQ(block.Image().width, fresh.width);
+    EXPECT_EQ(block.Image().offsetX, fresh.offsetX);
+    EXPECT_EQ(block.Image().offsetY, fresh.offsetY);
 }
 
 TEST(TextBlockTest, EachChangeThatShowsDrawsAgainIntoTheSameTexture) {
