@@ -19,6 +19,7 @@
 #include "engine/platform/FolderLock.h"
 #include "engine/platform/MessageWindow.h"
 #include "engine/store/PrefsStore.h"
+#include "engine/text/FontRegistry.h"
 #include "game/Game.h"
 #include "game/core/Version.h"
 #include "game/core/platform/AnalyticsLog.h"
@@ -26,6 +27,8 @@
 namespace {
 // Another copy of the game holds the data folder.
 constexpr int kExitFolderInUse = 3;
+// The font files the system chose, kept so the next start need not ask it again.
+constexpr const char* kFontChoicesFile = "font-choices.txt";
 #ifdef __EMSCRIPTEN__
 // In a browser the page unpacks the asset folder here, and keeps the data folder in the browser's
 // own storage, mounted here before the game starts.
@@ -111,6 +114,7 @@ int main(int argc, char** argv) {
         RV_LOG_WARN("APP", "the data folder cannot be locked (%s); another copy of the game could use it too",
                     lockDetail.c_str());
     rv::paths::SetAssetRoot(assetDir);
+    rv::FontRegistry::Shared().RememberChoicesIn(rv::paths::DataFile(kFontChoicesFile));
     if (cl.hasSeed) rv::random::Seed(cl.seed);
     rv::Input::SetPlatform(cl.platform);
     RV_LOG_INFO("APP", "Rovanta %s start: data %s, assets %s, platform %s", rovanta::kVersion,

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cassert>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "engine/core/Log.h"
@@ -63,6 +64,23 @@ const ScriptFonts& FontsFor(TextScript script) {
     };
     return kFonts[static_cast<int>(script)];
 }
+
+#ifdef ROVANTA_HAVE_FONTCONFIG
+// What is asked of the system for every script, as text: choices saved for other questions (an
+// older build's families or letters) are not taken.
+std::string LookupsText() {
+    std::string text = "v1";
+    for (int s = 0; s < kTextScriptCount; ++s) {
+        const ScriptFonts& f = FontsFor(static_cast<TextScript>(s));
+        text += "|";
+        for (const char* family : f.families) text += std::string(family ? family : "") + ",";
+        text += std::string(f.lang) + "," + std::to_string(f.samples[0]) + "," + std::to_string(f.samples[1]);
+        for (const char* path : f.paths) text += std::string(",") + (path ? path : "");
+        for (const char* path : f.boldPaths) text += std::string(",") + (path ? path : "");
+    }
+    return text;
+}
+#endif
 
 bool FileExists(const char* path) {
     struct stat st;
@@ -148,40 +166,65 @@ const FontRegistry::FileEntry& FontRegistry::Resolve(TextScript script, bool bol
     entry.resolved = true;
     const ScriptFonts& want = FontsFor(script);
 
-    Match found;
-    if (!fontFolder_.empty()) {
-        found.path = FindInFolder(script, bold);
-        found.bold = bold && !found.path.empty();
+    // The system's choice from an earlier start, while the system's fonts are as they were then.
+    FontChoiceCache* choices = fontFolder_.empty() ? choices_.get() : nullptr;
+    std::optional<FontChoice> saved = choices ? choices->Find(script, bold) : std::nullopt;
+    if (saved && !saved->path.empty() && !HoldsLetters(saved->path, want.samples)) {
+        RV_LOG_WARN("TEXT", "the saved font %s lacks the letters of %s text; choosing again", saved->path.c_str(),
+                    text::ScriptName(script));
+        saved.reset();
+    }
+    if (saved) {
+        entry.path = saved->path;
+        entry.syntheticBold = saved->syntheticBold;
     } else {
-        for (const char* family : want.families) {
-            if (!found.path.empty()) break;
-            if (family) found = AskFontconfig(family, want, bold);
-        }
-        if (found.path.empty()) found = AskFontconfig(nullptr, want, bold);
-        if (found.path.empty()) {
-            for (const char* path : bold ? want.boldPaths : want.paths) {
-                if (FileExists(path)) {
-                    found.path = path;
-                    found.bold = bold;
-                    break;
+        Match found;
+        if (!fontFolder_.empty()) {
+            found.path = FindInFolder(script, bold);
+            found.bold = bold && !found.path.empty();
+        } else {
+            ++freshLookups_;
+            for (const char* family : want.families) {
+                if (!found.path.empty()) break;
+                if (family) found = AskFontconfig(family, want, bold);
+            }
+            if (found.path.empty()) found = AskFontconfig(nullptr, want, bold);
+            if (found.path.empty()) {
+                for (const char* path : bold ? want.boldPaths : want.paths) {
+                    if (FileExists(path)) {
+                        found.path = path;
+                        found.bold = bold;
+                        break;
+                    }
                 }
             }
         }
+        if (found.path.empty() && bold) {
+            // No bold face at all: the regular one, emboldened.
+            found.path = Resolve(script, false).path;
+        }
+        entry.path = found.path;
+        entry.syntheticBold = bold && !found.bold;
+        if (choices) choices->Put(script, bold, {entry.path, entry.syntheticBold});
     }
-    if (found.path.empty() && bold) {
-        // No bold face at all: the regular one, emboldened.
-        found.path = Resolve(script, false).path;
-    }
-    entry.path = found.path;
-    entry.syntheticBold = bold && !found.bold;
     if (entry.path.empty()) {
         RV_LOG_WARN("TEXT", "no font for %s text (wanted %s, language %s%s%s); it is drawn with the Latin font",
                     text::ScriptName(script), want.families[0], want.lang, fontFolder_.empty() ? "" : ", in ",
                     fontFolder_.c_str());
     } else {
-        RV_LOG_DEBUG("TEXT", "%s%s text uses %s", text::ScriptName(script), bold ? " bold" : "", entry.path.c_str());
+        RV_LOG_DEBUG("TEXT", "%s%s text uses %s%s", text::ScriptName(script), bold ? " bold" : "", entry.path.c_str(),
+                     saved ? " (chosen at an earlier start)" : "");
     }
     return entry;
+}
+
+void FontRegistry::RememberChoicesIn(const std::string& file, std::vector<FontChoiceCache::Place> watched) {
+#ifdef ROVANTA_HAVE_FONTCONFIG
+    choices_ = file.empty() ? nullptr : std::make_unique<FontChoiceCache>(file, LookupsText(), std::move(watched));
+#else
+    (void)file;
+    (void)watched;
+#endif
 }
 
 std::string FontRegistry::FindInFolder(TextScript script, bool bold) {

@@ -7,10 +7,12 @@
 // font is logged once and drawn in the Latin font.
 #include <array>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "engine/text/FontChoiceCache.h"
 #include "engine/text/TextScript.h"
 
 typedef struct _TTF_Font TTF_Font;
@@ -50,6 +52,14 @@ public:
     static constexpr const char* kPackedFontFolder = "/fonts";
     /// Uses `path` for `script` from now on (a font shipped with the game); closes its open fonts.
     void SetFontFile(TextScript script, const std::string& path, bool bold = false);
+    /// Remembers the system's choice of font files in `file` (the data folder's), and takes them from
+    /// there while the system's fonts stay as they were; "" stops. Unused while a font folder is set.
+    void RememberChoicesIn(const std::string& file,
+                           std::vector<FontChoiceCache::Place> watched = FontChoiceCache::SystemFontPlaces());
+    /// The remembered choices (null when none are kept).
+    FontChoiceCache* Choices() { return choices_.get(); }
+    /// Choices made by asking the system (not taken from remembered ones) since this registry began.
+    int FreshLookups() const { return freshLookups_; }
     /// Closes every open font (their files stay known).
     void CloseAll();
     /// How many fonts are open now.
@@ -69,6 +79,8 @@ private:
     void Forget(TextScript script, bool bold);
 
     std::string fontFolder_;
+    std::unique_ptr<FontChoiceCache> choices_;
+    int freshLookups_ = 0;
 
     bool ttfReady_ = false;
     std::array<std::array<FileEntry, 2>, kTextScriptCount> files_{};
