@@ -15,6 +15,10 @@ endif()
 find_package(SDL2 REQUIRED)
 # The SDL2_image package ships a broken version file, so it is found without a version.
 find_package(SDL2_image REQUIRED)
+# The image library's own PNG decoder, used directly for the game's art where it exists.
+if(NOT EMSCRIPTEN)
+  find_package(PNG QUIET)
+endif()
 find_package(SDL2_ttf REQUIRED)
 find_package(SDL2_mixer REQUIRED)
 find_package(box2d REQUIRED)

@@ -2,6 +2,12 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#if defined(ROVANTA_HAVE_LIBPNG)
+#include <png.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#endif
 
 #include <atomic>
 #include <cassert>
@@ -48,8 +54,140 @@ bool PngSize(const std::string& path, int& width, int& height, bool& missing) {
     return true;
 }
 
+#if defined(ROVANTA_HAVE_LIBPNG)
+// One PNG read straight into the texture's words, the way the image library reads it (no gamma
+// change, transparency kept as it is stored) but without its surface and conversion: three copies
+// of every image at start-up were a tenth of the time to the first frame. Everything libpng's
+// error jump may leave lives here, outside the frame that sets the jump.
+struct PngRead {
+    std::FILE* file = nullptr;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    std::vector<png_bytep> rows;
+    std::vector<uint32_t>* out = nullptr;
+    int width = 0, height = 0;
+    char error[160] = "";
+};
+
+void PngError(png_structp png, png_const_charp message) {
+    auto* r = static_cast<PngRead*>(png_get_error_ptr(png));
+    std::snprintf(r->error, sizeof r->error, "%s", message);
+    png_longjmp(png, 1);
+}
+void PngWarning(png_structp, png_const_charp) {}
+
+// R, G, B, A bytes in place to 0xAARRGGBB words (nothing to do where words are stored big end first,
+// as libpng wrote A, R, G, B there).
+void RgbaToWords(uint32_t* px, size_t n) {
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i keep = _mm_set1_epi32(int(0xFF00FF00u)), low = _mm_set1_epi32(0xFF);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + i));
+        const __m128i red = _mm_and_si128(_mm_srli_epi32(v, 16), low), blue = _mm_slli_epi32(_mm_and_si128(v, low), 16);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(px + i),
+                         _mm_or_si128(_mm_and_si128(v, keep), _mm_or_si128(red, blue)));
+    }
+#endif
+    for (; i < n; ++i) px[i] = (px[i] & 0xFF00FF00u) | (px[i] >> 16 & 0xFFu) | (px[i] & 0xFFu) << 16;
+#else
+    (void)px;
+    (void)n;
+#endif
+}  // ancillary chunks libpng frowns at: drawn all the same
+
+bool ReadPng(PngRead& r) {
+    if (setjmp(png_jmpbuf(r.png))) return false;
+    png_init_io(r.png, r.file);
+    png_read_info(r.png, r.info);
+    const png_uint_32 w = png_get_image_width(r.png, r.info), h = png_get_image_height(r.png, r.info);
+    const int depth = png_get_bit_depth(r.png, r.info), type = png_get_color_type(r.png, r.info);
+    if (w == 0 || h == 0 || w > 16384 || h > 16384) {
+        std::snprintf(r.error, sizeof r.error, "%ux%u pixels", unsigned(w), unsigned(h));
+        return false;
+    }
+    if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(r.png);
+    if (type == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(r.png);
+    if (png_get_valid(r.png, r.info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(r.png);
+    if (depth == 16) png_set_strip_16(r.png);
+    if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(r.png);
+    const bool interlaced = png_get_interlace_type(r.png, r.info) != PNG_INTERLACE_NONE;
+    if (interlaced) png_set_interlace_handling(r.png);
+    const bool opaqueKind = !(type & PNG_COLOR_MASK_ALPHA) && !png_get_valid(r.png, r.info, PNG_INFO_tRNS);
+    // A plain colour image (the backdrops) is read as it is stored and widened to words here.
+    const bool plainColour = type == PNG_COLOR_TYPE_RGB && depth == 8 && opaqueKind && !interlaced;
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+    // R, G, B, A in memory, turned into words row by row below: libpng's own byte swap costs more.
+    if (opaqueKind && !plainColour) png_set_filler(r.png, 0xFF, PNG_FILLER_AFTER);
+#else
+    png_set_swap_alpha(r.png);  // A, R, G, B in memory
+    if (opaqueKind && !plainColour) png_set_filler(r.png, 0xFF, PNG_FILLER_BEFORE);
+#endif
+    png_read_update_info(r.png, r.info);
+    if (png_get_rowbytes(r.png, r.info) != size_t(w) * (plainColour ? 3 : 4)) {
+        std::snprintf(r.error, sizeof r.error, "an unexpected pixel layout");
+        return false;
+    }
+    r.width = int(w);
+    r.height = int(h);
+    r.out->resize(size_t(w) * h);
+    r.rows.resize(h);
+    for (png_uint_32 y = 0; y < h; ++y) r.rows[y] = reinterpret_cast<png_bytep>(r.out->data() + size_t(y) * w);
+    if (interlaced) {
+        png_read_image(r.png, r.rows.data());
+        RgbaToWords(r.out->data(), r.out->size());
+    } else {
+        for (png_uint_32 y = 0; y < h; ++y) {
+            uint32_t* row = r.out->data() + size_t(y) * w;
+            if (plainColour) {
+                // Read into the row's last three quarters and widened from the front: each word
+                // written ends before the next pixel's bytes begin.
+                uint8_t* rgb = reinterpret_cast<uint8_t*>(row) + w;
+                png_read_row(r.png, rgb, nullptr);
+                for (png_uint_32 x = 0; x < w; ++x, rgb += 3)
+                    row[x] = 0xFF000000u | uint32_t(rgb[0]) << 16 | uint32_t(rgb[1]) << 8 | rgb[2];
+            } else {
+                png_read_row(r.png, reinterpret_cast<png_bytep>(row), nullptr);
+                RgbaToWords(row, w);  // while the row is in the cache
+            }
+        }
+    }
+    png_read_end(r.png, nullptr);
+    return true;
+}
+
+bool DecodePng(const std::string& path, int& width, int& height, std::vector<uint32_t>& out) {
+    PngRead r;
+    r.out = &out;
+    r.file = std::fopen(path.c_str(), "rb");
+    if (!r.file) {
+        RV_LOG_WARN("RENDER", "cannot load image %s: it cannot be opened", path.c_str());
+        return false;
+    }
+    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r, PngError, PngWarning);
+    r.info = r.png ? png_create_info_struct(r.png) : nullptr;
+    const bool ok = r.info && ReadPng(r);
+    png_destroy_read_struct(r.png ? &r.png : nullptr, r.info ? &r.info : nullptr, nullptr);
+    std::fclose(r.file);
+    if (!ok) {
+        RV_LOG_WARN("RENDER", "cannot load image %s: %s", path.c_str(), r.error[0] ? r.error : "out of memory");
+        out.clear();
+        return false;
+    }
+    width = r.width;
+    height = r.height;
+    return true;
+}
+#endif
+
 // Decodes an image file into 0xAARRGGBB words. False (logged) when it cannot be read.
 bool DecodeFile(const std::string& path, int& width, int& height, std::vector<uint32_t>& out) {
+#if defined(ROVANTA_HAVE_LIBPNG)
+    int w = 0, h = 0;
+    bool missing = false;
+    if (PngSize(path, w, h, missing)) return DecodePng(path, width, height, out);
+#endif
     // IMG_Load and the conversion work on plain memory surfaces: no video subsystem needed.
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {
