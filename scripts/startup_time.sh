@@ -4,16 +4,28 @@
 # by scripts/first_damage.c), the same way for any program. The game is timed with no sound card
 # (the machine's own, the fallback a missing card costs included) and with SDL's dummy sound driver
 # (as with a sound card that opens at once); with --pingus, Pingus is timed the same two ways in
-# the same rounds, one program after the other. The game's own "first frame presented" log line is
-# shown beside its figures. Prints each round, then minimum / median / maximum in ms.
-#
-#   scripts/startup_time.sh [--pingus] [rounds] [rovanta binary]
+# the same rounds, one program after the other; with --compare, another build of the game too (a
+# change's before and after, side by side under the same load). The game's own "first frame
+# presented" log line is shown beside its figures. Each build of the game starts with a data folder
+# of its own that a first launch has made (a player's second launch is the one timed). Prints each
+# round, then minimum / median / maximum in ms.
+usage='usage: scripts/startup_time.sh [--pingus] [--compare OTHER_BINARY] [rounds] [rovanta binary]
+  --pingus          time Pingus (/usr/games/pingus) in the same rounds
+  --compare BINARY  time another build of the game in the same rounds, as "other-..."
+  rounds            rounds to run (default 10); each round starts every program once per sound case
+  rovanta binary    the game to time (default: build/app/rovanta of this tree)'
 set -euo pipefail
 pingus=0
-if [ "${1:-}" = "--pingus" ]; then
-  pingus=1
-  shift
-fi
+other_bin=""
+while [ $# -gt 0 ]; do
+  case $1 in
+    --pingus) pingus=1; shift ;;
+    --compare) other_bin=$2; shift 2 ;;
+    -h | --help) echo "$usage"; exit 0 ;;
+    -*) echo "startup_time.sh: unknown option $1" >&2; echo "$usage" >&2; exit 2 ;;
+    *) break ;;
+  esac
+done
 rounds=${1:-10}
 bin=${2:-"$(dirname "$0")/../build/app/rovanta"}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -41,10 +53,12 @@ read -r number <&3
 export DISPLAY=:$number
 
 data=$work/data
+other_data=$work/other-data
 pingus_home=$work/pingus
-mkdir -p "$data" "$pingus_home"
+mkdir -p "$data" "$other_data" "$pingus_home"
 # The first run makes the data folder (a player's second launch is the one timed).
 "$bin" --frames 2 --data-dir "$data" >/dev/null 2>&1
+[ -n "$other_bin" ] && "$other_bin" --frames 2 --data-dir "$other_data" >/dev/null 2>&1
 
 # time_one NAME ENV... -- COMMAND...: one start, in ms to the first drawing; a program that is
 # still running then is ended.
@@ -77,27 +91,35 @@ time_one() {
   ms=$(awk -v s="$start" -v t="$drawn" 'BEGIN { printf "%.0f", (t - s) / 1e6 }')
   echo "$ms" >>"$work/$name"
   local logged=""
-  if [ "$name" != "${name#rovanta}" ]; then
+  local log=""
+  [ "$name" != "${name#rovanta}" ] && log=$data/log.txt
+  [ "$name" != "${name#other}" ] && log=$other_data/log.txt
+  if [ -n "$log" ]; then
     local shown
-    shown=$(grep "first frame presented" "$data/log.txt" | tail -1 | cut -d' ' -f1)
+    shown=$(grep "first frame presented" "$log" | tail -1 | cut -d' ' -f1)
     logged=$(awk -v s="$start" -v t="$shown" 'BEGIN { printf " (log line %.0f)", t * 1000 - s / 1e6 }')
   fi
   printf '  %-16s %5s ms%s\n' "$name" "$ms" "$logged"
 }
 
 game=("$bin" --frames 2 --data-dir "$data")
+other_game=("$other_bin" --frames 2 --data-dir "$other_data")
 other=(/usr/games/pingus -w -g 1280x720 -r sdl -u "$pingus_home")
 for r in $(seq "$rounds"); do
   echo "round $r"
   time_one rovanta-nocard -u SDL_AUDIODRIVER -- "${game[@]}"
   time_one rovanta-dummy SDL_AUDIODRIVER=dummy -- "${game[@]}"
+  if [ -n "$other_bin" ]; then
+    time_one other-nocard -u SDL_AUDIODRIVER -- "${other_game[@]}"
+    time_one other-dummy SDL_AUDIODRIVER=dummy -- "${other_game[@]}"
+  fi
   if [ "$pingus" = 1 ]; then
     time_one pingus-nocard -u SDL_AUDIODRIVER -- "${other[@]}"
     time_one pingus-dummy SDL_AUDIODRIVER=dummy -- "${other[@]}"
   fi
 done
 echo "min / median / max, ms:"
-for name in rovanta-nocard rovanta-dummy pingus-nocard pingus-dummy; do
+for name in rovanta-nocard rovanta-dummy other-nocard other-dummy pingus-nocard pingus-dummy; do
   [ -f "$work/$name" ] || continue
   sort -n "$work/$name" | awk -v n="$name" '{ v[NR] = $1 } END {
     printf "  %-16s %d / %d / %d over %d rounds\n", n, v[1], v[int((NR + 1) / 2)], v[NR], NR }'
