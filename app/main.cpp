@@ -16,6 +16,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/BrowserPage.h"
 #include "engine/platform/EngineSystems.h"
+#include "engine/platform/FirstFrameArt.h"
 #include "engine/platform/FolderLock.h"
 #include "engine/platform/MessageWindow.h"
 #include "engine/store/PrefsStore.h"
@@ -137,9 +138,18 @@ int main(int argc, char** argv) {
         return 2;
     }
     world.LoadSceneNow(scene);
+    // The opening screen's pictures are decoded beside the window's opening, which mostly waits on
+    // the display; the first frame then finds them ready.
+    rv::FirstFrameArt firstFrameArt;
+    if (!cl.run.headless) firstFrameArt.Start(world);
 
     rv::RunHooks hooks;
-    hooks.beforeFrame = [&] { rovanta::BeforeFrame(world); };
+    long framesBegun = 0;
+    hooks.beforeFrame = [&] {
+        if (++framesBegun == 1) firstFrameArt.Finish();
+        if (framesBegun == 2) firstFrameArt.Settle();
+        rovanta::BeforeFrame(world);
+    };
     hooks.extraStats = [] { return rovanta::ExtraStats(); };
     hooks.atExit = [] { rovanta::StopServices(); };
     cl.run.icon = "Icons/appIcon";

@@ -3,16 +3,20 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace rv::log {
 namespace {
 FILE* gFile = nullptr;
 bool gEcho = true;
-int gProblems = 0;
+std::atomic<int> gProblems{0};
+// Lines may come from a helper thread (start-up decoding pictures, the mixer): one line at a time.
+std::mutex gWriting;
 Level gMin = [] {
     const char* d = std::getenv("ROVANTA_DEBUG");
     return d && *d == '1' ? Level::Debug : Level::Info;
@@ -30,6 +34,7 @@ const char* LevelName(Level l) {
 }  // namespace
 
 void SetFile(const std::string& path) {
+    std::lock_guard<std::mutex> hold(gWriting);
     if (gFile) {
         std::fclose(gFile);
         gFile = nullptr;
@@ -65,6 +70,7 @@ void WriteV(Level level, const char* module, const char* fmt, va_list args) {
         }
     }
     msg[n] = '\0';
+    std::lock_guard<std::mutex> hold(gWriting);
     if (gEcho) std::fprintf(stderr, "[%s] %s: %s\n", LevelName(level), module, msg);
     if (gFile) {
         using namespace std::chrono;

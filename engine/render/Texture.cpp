@@ -239,6 +239,7 @@ TexturePtr Texture::FromFile(const std::string& path) {
     if (PngSize(path, w, h, missing)) {
         auto tex = std::make_shared<Texture>(w, h, std::vector<uint32_t>());
         tex->pending_ = path;
+        tex->decoded_.store(false, std::memory_order_release);
         return tex;
     }
     if (missing) {
@@ -250,24 +251,47 @@ TexturePtr Texture::FromFile(const std::string& path) {
     return std::make_shared<Texture>(w, h, std::move(px));
 }
 
-void Texture::Decode() const {
-    const std::string path = std::move(pending_);
+void Texture::Decode(bool ahead) const {
+    std::lock_guard<std::mutex> hold(decoding_);
+    if (decoded_.load(std::memory_order_relaxed)) return;  // the other thread was first
+    std::string path = std::move(pending_);
     pending_.clear();
+    if (ahead) decodedAheadFrom_ = path;
     int w = 0, h = 0;
     std::vector<uint32_t> px;
     if (DecodeFile(path, w, h, px) && w == width_ && h == height_) {
         pixels_ = std::move(px);
-        return;
+    } else {
+        if (w > 0 && (w != width_ || h != height_))
+            RV_LOG_WARN("RENDER", "image %s is %dx%d, its header said %dx%d; drawn clear", path.c_str(), w, h, width_,
+                        height_);
+        pixels_.assign(size_t(width_) * size_t(height_), 0u);  // the size the game was told, nothing drawn
     }
-    if (w > 0 && (w != width_ || h != height_))
-        RV_LOG_WARN("RENDER", "image %s is %dx%d, its header said %dx%d; drawn clear", path.c_str(), w, h, width_,
-                    height_);
-    pixels_.assign(size_t(width_) * size_t(height_), 0u);  // the size the game was told, nothing drawn
+    decoded_.store(true, std::memory_order_release);
 }
 
 const std::vector<uint32_t>& Texture::Pixels() const {
-    if (!pending_.empty()) Decode();
+    asked_ = true;
+    if (!decoded_.load(std::memory_order_acquire)) Decode();
     return pixels_;
+}
+
+void Texture::DecodeAhead() const {
+    if (!decoded_.load(std::memory_order_acquire)) Decode(true);
+}
+
+bool Texture::ForgetUnasked() const {
+    std::lock_guard<std::mutex> hold(decoding_);
+    if (asked_ || decodedAheadFrom_.empty() || !decoded_.load(std::memory_order_relaxed)) {
+        decodedAheadFrom_.clear();
+        return false;
+    }
+    std::vector<uint32_t>().swap(pixels_);
+    pending_ = std::move(decodedAheadFrom_);
+    decodedAheadFrom_.clear();
+    opaque_ = -1;
+    decoded_.store(false, std::memory_order_release);
+    return true;
 }
 
 void Texture::RgbaAt(int x, int y, uint8_t rgba[4]) const {
@@ -295,10 +319,13 @@ void Texture::SetPixels(int width, int height, const uint8_t* rgba) {
     assert(width > 0 && height > 0 && rgba);
     if (width <= 0 || height <= 0 || !rgba) return;
     DropView();
+    std::lock_guard<std::mutex> hold(decoding_);
     width_ = width;
     height_ = height;
     pixels_ = WordsOf(width, height, rgba);
     pending_.clear();
+    decodedAheadFrom_.clear();
+    decoded_.store(true, std::memory_order_release);
     opaque_ = -1;
     ++version_;
     contentId_ = NextContentId();

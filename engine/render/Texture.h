@@ -8,8 +8,10 @@
 //   TexturePtr t = Texture::FromFile(paths::AssetRoot() + "/Demo/coin.png");
 //   TexturePtr label = Texture::FromPixels(w, h, rgba);   // e.g. a rendered text line
 //   label->SetPixels(w2, h2, rgba2);                      // re-rendered: uploaded again on next draw
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -42,11 +44,20 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     /// The pixels as 0xAARRGGBB words, straight alpha, rows top to bottom (decoded on first use).
+    /// Another thread may ask for them too (start-up decodes the first screen's drawings while the
+    /// window opens); everything else of a texture belongs to the drawing thread.
     const std::vector<uint32_t>& Pixels() const;
     /// The red, green, blue and alpha bytes of pixel (x, y) counted from the top-left; zero outside.
     void RgbaAt(int x, int y, uint8_t rgba[4]) const;
     /// True once the pixels are in memory (an image from a file decodes on first use).
-    bool IsDecoded() const { return pending_.empty(); }
+    bool IsDecoded() const { return decoded_.load(std::memory_order_acquire); }
+    /// Decodes the pixels before anything needs them (a helper thread may call this while the
+    /// drawing thread goes on); they count as unasked for until Pixels is called.
+    void DecodeAhead() const;
+    /// Frees pixels decoded ahead that nothing has asked for since (art that a screen hid before it
+    /// was drawn), so that they cost no memory until they are drawn. Drawing thread only; true when
+    /// they were freed.
+    bool ForgetUnasked() const;
     /// True when no pixel is see-through (drawn without blending at full opacity).
     bool Opaque() const;
     /// Replaces the image (a label re-rendered) from RGBA bytes; GPU copies are refreshed on the next draw.
@@ -73,13 +84,17 @@ public:
     GpuCopy& gpu() const { return gpu_; }
 
 private:
-    void Decode() const;
+    void Decode(bool ahead = false) const;
     void DropView() const;
 
     int width_ = 0, height_ = 0;
     mutable std::vector<uint32_t> pixels_;
     mutable std::string pending_;  // the file still to decode, empty once decoded
-    mutable int opaque_ = -1;      // unknown until asked
+    mutable std::mutex decoding_;  // held while the file is decoded
+    mutable std::atomic<bool> decoded_{true};
+    mutable std::string decodedAheadFrom_;  // the file, while pixels decoded ahead are unasked for
+    mutable bool asked_ = false;            // Pixels was called
+    mutable int opaque_ = -1;               // unknown until asked
     mutable SDL_Surface* view_ = nullptr;
     uint32_t version_ = 1;
     uint64_t contentId_;
