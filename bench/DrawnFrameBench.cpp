@@ -1,6 +1,7 @@
 // What a drawn frame of the game costs in the software renderer (a machine without a GPU), at
 // 1280x720, 1920x1080 and 2560x1440, so the cost per pixel shows: the standing main menu (its two
-// mode buttons rocking) and a Drive run in play (the hopper shielded so it never ends). Each
+// mode buttons rocking), a Drive run in play (the hopper shielded so it never ends) and a first
+// Drive run under the tutorial's card (its dim over the whole screen, the course going on behind). Each
 // iteration is one whole frame: the world step, the drawing, and the drawing landing in the target.
 // "Changed" draws only what changed since the frame before (as the window does); "Full" draws every
 // pixel of every frame (as after a resize), the cost the first kind saves.
@@ -51,7 +52,7 @@ std::string BenchDataDir() {
 struct Game {
     World world;
     bool drive;
-    Game(int width, int height, bool driveScene) : drive(driveScene) {
+    Game(int width, int height, bool driveScene, bool tutorial = false) : drive(driveScene) {
         log::SetEchoToStderr(false);
         paths::SetAssetRoot(ROVANTA_BENCH_ASSET_DIR);
         paths::SetDataDir(BenchDataDir());
@@ -66,7 +67,7 @@ struct Game {
         rovanta::RegisterScenes(world);
         rovanta::Utilities::isSkipUseHeadphonesPanel = true;
         rovanta::Utilities::UpdateIsShowedMessage(rovanta::Constants::IsShowWelcomeMessageKey);
-        Prefs::SetInt(rovanta::Constants::IsShowedDriveTutorialKey, 1);
+        Prefs::SetInt(rovanta::Constants::IsShowedDriveTutorialKey, tutorial ? 0 : 1);
         Prefs::Save();
         if (drive) rovanta::Utilities::currentGameState = rovanta::GameStateNewGame;
         world.LoadSceneNow(drive ? rovanta::DriveScene::kName : rovanta::OpeningScene());
@@ -91,9 +92,9 @@ struct Game {
     }
 };
 
-void DrawnFrames(benchmark::State& state, bool drive, bool full) {
+void DrawnFrames(benchmark::State& state, bool drive, bool full, bool tutorial = false) {
     const int w = kSizes[state.range(0)][0], h = kSizes[state.range(0)][1];
-    Game game(w, h, drive);
+    Game game(w, h, drive, tutorial);
     auto renderer = MakeOffscreenRenderer(w, h);
     if (!renderer) {
         state.SkipWithError("no offscreen renderer");
@@ -116,10 +117,12 @@ void BM_MenuDrawnChanged(benchmark::State& s) { DrawnFrames(s, false, false); }
 void BM_MenuDrawnFull(benchmark::State& s) { DrawnFrames(s, false, true); }
 void BM_DriveDrawnChanged(benchmark::State& s) { DrawnFrames(s, true, false); }
 void BM_DriveDrawnFull(benchmark::State& s) { DrawnFrames(s, true, true); }
+void BM_DriveTutorialDrawn(benchmark::State& s) { DrawnFrames(s, true, false, true); }
 BENCHMARK(BM_MenuDrawnChanged)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MenuDrawnFull)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DriveDrawnChanged)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DriveDrawnFull)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DriveTutorialDrawn)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 // One turned drawing of the menu's mode-button size (a 400 px image shown at 267 px, turned 3
 // degrees) straight into 32-bit pixels: the per-pixel cost that a rocking button pays every frame.
