@@ -8,6 +8,12 @@
 #endif
 
 #include <sys/stat.h>
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#define ROVANTA_MAP_FONT_FILES 1
+#endif
 #include <algorithm>
 #include <cassert>
 #include <filesystem>
@@ -240,24 +246,47 @@ std::string FontRegistry::FindInFolder(TextScript script, bool bold) {
     return {};
 }
 
-const std::vector<uint8_t>& FontRegistry::FileBytes(const std::string& path) {
+FontRegistry::FontBytes::~FontBytes() {
+#if ROVANTA_MAP_FONT_FILES
+    if (mapped) munmap(mapped, size);
+#endif
+}
+
+const FontRegistry::FontBytes& FontRegistry::FileBytes(const std::string& path) {
     // The file is read once and every size opens from memory: no file reads while best fit tries sizes.
     auto bytes = fileBytes_.find(path);
-    if (bytes == fileBytes_.end()) {
+    if (bytes != fileBytes_.end()) return *bytes->second;
+    auto font = std::make_unique<FontBytes>();
+#if ROVANTA_MAP_FONT_FILES
+    // Mapped rather than read: only the pages of the letters drawn take memory (a few of a Latin
+    // font's half megabyte, a few hundred kilobytes of a Chinese font's four megabytes).
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        void* at = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (at != MAP_FAILED) {
+            font->mapped = at;
+            font->data = static_cast<const uint8_t*>(at);
+            font->size = size_t(st.st_size);
+        }
+    }
+    if (fd >= 0) ::close(fd);
+#endif
+    if (!font->data) {
         size_t size = 0;
         void* data = SDL_LoadFile(path.c_str(), &size);
-        std::vector<uint8_t> content;
-        if (data) content.assign(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+        if (data) font->copy.assign(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
         SDL_free(data);
-        bytes = fileBytes_.emplace(path, std::move(content)).first;
+        font->data = font->copy.data();
+        font->size = font->copy.size();
     }
-    return bytes->second;
+    return *fileBytes_.emplace(path, std::move(font)).first->second;
 }
 
 bool FontRegistry::HoldsLetters(const std::string& path, const uint32_t (&letters)[2]) {
     if (!ttfReady_) return false;
-    const std::vector<uint8_t>& bytes = FileBytes(path);
-    SDL_RWops* rw = bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    const FontBytes& bytes = FileBytes(path);
+    SDL_RWops* rw = bytes.size == 0 ? nullptr : SDL_RWFromConstMem(bytes.data, static_cast<int>(bytes.size));
     TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, 16) : nullptr;
     if (!font) return false;
     bool holds = true;
@@ -269,11 +298,11 @@ bool FontRegistry::HoldsLetters(const std::string& path, const uint32_t (&letter
 TTF_Font* FontRegistry::Open(TextScript script, int pixelSize, bool bold) {
     const FileEntry& entry = Resolve(script, bold);
     if (entry.path.empty()) return nullptr;
-    const std::vector<uint8_t>& bytes = FileBytes(entry.path);
+    const FontBytes& bytes = FileBytes(entry.path);
     TTF_Font* font = nullptr;
-    if (!bytes.empty()) {
+    if (bytes.size > 0) {
         // SDL_ttf's point size at its default 72 dpi is the em size in pixels.
-        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data, static_cast<int>(bytes.size));
         font = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
     }
     if (!font) {

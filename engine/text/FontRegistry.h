@@ -74,7 +74,18 @@ private:
     const FileEntry& Resolve(TextScript script, bool bold);
     TTF_Font* Open(TextScript script, int pixelSize, bool bold);
     std::string FindInFolder(TextScript script, bool bold);
-    const std::vector<uint8_t>& FileBytes(const std::string& path);
+    // A font file's bytes, mapped from the file where that can be done, else read.
+    struct FontBytes {
+        const uint8_t* data = nullptr;
+        size_t size = 0;
+        void* mapped = nullptr;
+        std::vector<uint8_t> copy;
+        FontBytes() = default;
+        FontBytes(const FontBytes&) = delete;
+        FontBytes& operator=(const FontBytes&) = delete;
+        ~FontBytes();
+    };
+    const FontBytes& FileBytes(const std::string& path);
     bool HoldsLetters(const std::string& path, const uint32_t (&letters)[2]);
     void Forget(TextScript script, bool bold);
 
@@ -89,7 +100,7 @@ private:
         uint64_t lastUse = 0;
     };
     std::map<std::tuple<int, int, bool>, OpenFont> open_;
-    std::map<std::string, std::vector<uint8_t>> fileBytes_;  // each font file, read once
+    std::map<std::string, std::unique_ptr<FontBytes>> fileBytes_;  // each font file, opened once
     uint64_t useClock_ = 0;
     struct ProbeFont {
         TTF_Font* font = nullptr;
