@@ -1,6 +1,9 @@
 // rovanta: the executable. Reads the command line, sets up the data folder and log, and runs the loop.
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <climits>
 #include <cstdio>
@@ -45,6 +48,11 @@ std::filesystem::path ExecutablePath(const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // One heap for every thread: the start-up helpers and the mixer allocate little, and a heap of
+    // their own each would keep its pages for the rest of the run.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     rovanta::CommandLine cl;
     std::string error;
     if (!rovanta::ParseCommandLine(argc, argv, cl, error)) {
@@ -147,7 +155,14 @@ int main(int argc, char** argv) {
     long framesBegun = 0;
     hooks.beforeFrame = [&] {
         if (++framesBegun == 1) firstFrameArt.Finish();
-        if (framesBegun == 2) firstFrameArt.Settle();
+        if (framesBegun == 2) {
+            firstFrameArt.Settle();
+#if defined(__GLIBC__)
+            // What start-up let go of (decoding scratch, the pictures the first frame did not draw)
+            // goes back to the system rather than staying in the heap for the rest of the run.
+            malloc_trim(0);
+#endif
+        }
         rovanta::BeforeFrame(world);
     };
     hooks.extraStats = [] { return rovanta::ExtraStats(); };
