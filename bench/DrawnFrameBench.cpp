@@ -23,6 +23,7 @@
 #include "engine/platform/EngineSystems.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/SoftwareBlend.h"
 #include "engine/render/SoftwareQuad.h"
 #include "engine/store/PrefsStore.h"
 #include "engine/tween/Tween.h"
@@ -151,6 +152,38 @@ void BM_TurnedQuadPixels(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 267 * 267);
 }
 BENCHMARK(BM_TurnedQuadPixels)->Unit(benchmark::kMicrosecond);
+
+// A see-through 512x512 picture laid 1:1 onto window pixels, as most of a software frame is drawn:
+// clear corners, an opaque disc, a soft rim and a half-clear shadow band. Argument 0 is SDL's blitter,
+// 1 our own loop (the same bytes).
+void BM_BlendedCopyPixels(benchmark::State& state) {
+    constexpr int kSide = 512;
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_RGB888);
+    auto* px = static_cast<uint32_t*>(src->pixels);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const float r = std::hypot(float(x - 256), float(y - 256));
+            uint32_t a = r < 220 ? 255 : r < 236 ? uint32_t((236 - r) * 15.9f) : 0;
+            if (y > 440 && y < 470 && a == 0) a = 96;
+            px[y * kSide + x] = a << 24 | uint32_t(x) << 16 | uint32_t(y) << 8 | 90;
+        }
+    SDL_FillRect(dst, nullptr, 0xFF336699u);
+    SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
+    const bool ours = state.range(0) == 1;
+    for (auto _ : state) {
+        SDL_Rect d{0, 0, kSide, kSide};
+        if (ours)
+            BlendBlit(src, nullptr, dst, &d);
+        else
+            SDL_BlitSurface(src, nullptr, dst, &d);
+        benchmark::DoNotOptimize(dst->pixels);
+    }
+    state.SetItemsProcessed(state.iterations() * kSide * kSide);
+    SDL_FreeSurface(src);
+    SDL_FreeSurface(dst);
+}
+BENCHMARK(BM_BlendedCopyPixels)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -18,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/FrameDiff.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/SoftwareBlend.h"
 #include "engine/render/SoftwareQuad.h"
 
 namespace rv {
@@ -561,14 +562,23 @@ private:
         BlitQuad(pt, clipNow_, *cmd.texture, cmd.src, down, cmd.tint, cmd.texture->smooth);
     }
 
+    // A see-through image laid 1:1 with no tint (most of what a frame draws) blends in our own loop,
+    // which writes SDL's bytes; false when it is not that case or the surfaces are not ones it reads.
+    static bool BlendedAsItIs(SDL_Surface* s, const SDL_Rect* sr, SDL_Surface* target, const SDL_Rect& d,
+                              const Upright& up) {
+        const SDL_Color& c = up.color;
+        return !up.opaque && (c.r & c.g & c.b & c.a) == 255 && BlendBlit(s, sr, target, &d);
+    }
+
     // An upright copy as SDL's software renderer makes it; false when it cannot be made so.
     bool CopyUpright(const Texture& t, const Upright& up, SDL_Surface* target) {
         SDL_Surface* view = t.SurfaceView();
         if (!view) return false;
         SDL_Rect d = up.d;
         if (up.flip == SDL_FLIP_NONE && !Resized(up)) {
-            Tint(view, up);
             SDL_Rect s = up.s;
+            if (BlendedAsItIs(view, &s, target, d, up)) return true;
+            Tint(view, up);
             SDL_BlitSurface(view, &s, target, &d);
             return true;
         }
@@ -589,6 +599,9 @@ private:
             SDL_SetSurfaceColorMod(copy, 255, 255, 255);
             SDL_SetSurfaceAlphaMod(copy, 255);
             SDL_SetSurfaceBlendMode(copy, SDL_BLENDMODE_NONE);
+        } else if (BlendedAsItIs(copy, nullptr, target, d, up)) {
+            if (temporary) SDL_FreeSurface(copy);
+            return true;
         } else {
             Tint(copy, up);
         }
