@@ -57,6 +57,12 @@ void Collect(const GameObject& go, float alpha, std::vector<TexturePtr>& out) {
 
 size_t FirstFrameArt::Start(const World& world) {
     Settle();
+#ifdef __EMSCRIPTEN__
+    // A page has no threads to spare (and its window is there from the start): the first frame
+    // decodes what it draws.
+    (void)world;
+    return 0;
+#endif
     for (const GameObject* root : world.Roots()) Collect(*root, 1, textures_);
     if (textures_.empty()) return 0;
     // The helpers only read through the list, taking the next picture in turn; the textures stay

@@ -25,8 +25,8 @@ public:
     FirstFrameArt& operator=(const FirstFrameArt&) = delete;
 
     /// Starts decoding the pictures of `world`'s active objects (images, sprites, meshes, particles)
-    /// that are not decoded yet, and says how many. The world is read now only; the helper touches
-    /// the textures alone.
+    /// that are not decoded yet, and says how many (none in a browser, which has no threads to
+    /// spare). The world is read now only; the helpers touch the textures alone.
     size_t Start(const World& world);
     /// Helpers at most: the backdrop alone is a good part of the work, so more would wait on it.
     static constexpr unsigned kMaxHelpers = 3;
