@@ -278,12 +278,13 @@ TEST_F(Ferry, OnALandscapeScreenTheGameOverPanelStepsAsideFromTheSunkFerry) {
             EXPECT_FALSE(overlap(home, card));
         };
         expectInSight(c.w, c.h);
-        if (!c.aside)
+        if (!c.aside) {
             EXPECT_EQ(world->Find("RetryCanvas/RetryPanel/DashboardPanel")
                           ->GetComponent<rv::RectTransform>()
                           ->anchoredPosition()
                           .x,
                       0);
+        }
         // A window made narrower while the panel is up: it looks again.
         const int narrower = c.h * 3 / 2;
         rv::Screen::SetSize(narrower, c.h);
