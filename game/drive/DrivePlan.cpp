@@ -1,5 +1,7 @@
 #include "game/drive/DrivePlan.h"
 
+#include <bit>
+
 namespace rovanta::driveplan {
 
 bool Useful(const Flight& f, bool up) {
@@ -15,12 +17,11 @@ bool Fly(Moment& m, const CourseAhead& w, bool up, bool down, bool* hitWater) {
     const int k = m.frame++;
     const float shift = w.speed * kDt * float(k + 1);
     const bool shielded = w.defenceLeft > kDt * float(k + 1) + 0.2f;
-    for (size_t i = 0; i < w.count; ++i) {
+    const uint64_t beside = w.Beside(k);
+    m.touching &= beside;
+    for (uint64_t left = beside; left != 0; left &= left - 1) {
+        const size_t i = size_t(std::countr_zero(left));
         const uint64_t bit = uint64_t(1) << i;
-        if (k < w.from[i] || k > w.to[i]) {
-            m.touching &= ~bit;
-            continue;
-        }
         const bool now = w.Overlaps(i, shift, m.f.y);
         if (now && !(m.touching & bit)) {
             if (hitWater) *hitWater = w.pieces[i].water;

@@ -123,8 +123,8 @@ struct Flight {
 
 // What the autopilot sees of the course: the pieces ahead (at most kMaxPieces, nearest first), where
 // the hopper stands, the scroll speed, the seconds of Defence left, and for each piece the frames in
-// which it can be beside the hopper at all (the course moves at one speed); outside them it is not
-// looked at.
+// which it can be beside the hopper at all (the course moves at one speed), and for each frame the
+// pieces beside it then; outside those frames a piece is not looked at.
 constexpr size_t kMaxPieces = 64;
 struct CourseAhead {
     std::array<Piece, kMaxPieces> pieces;
@@ -141,6 +141,7 @@ struct CourseAhead {
     }
     void FindFrames(int horizon) {
         const float perFrame = speed * kDt;
+        besideIn.fill(0);
         for (size_t i = 0; i < count; ++i) {
             const Piece& p = pieces[i];
             if (perFrame > 0) {
@@ -150,8 +151,19 @@ struct CourseAhead {
                 from[i] = 0;
                 to[i] = horizon;
             }
+            for (int k = std::max(0, from[i]); k <= std::min(to[i], kHorizonFrames); ++k)
+                besideIn[size_t(k)] |= uint64_t(1) << i;
         }
     }
+    /// The pieces that can be beside the hopper in frame `k`, one bit each.
+    uint64_t Beside(int k) const {
+        if (k >= 0 && k <= kHorizonFrames) return besideIn[size_t(k)];
+        uint64_t bits = 0;
+        for (size_t i = 0; i < count; ++i)
+            if (k >= from[i] && k <= to[i]) bits |= uint64_t(1) << i;
+        return bits;
+    }
+    std::array<uint64_t, kHorizonFrames + 1> besideIn{};
 };
 
 // Whether a press changes where the hopper goes: a press up that could only arm the jump buffer, or
