@@ -55,11 +55,12 @@ Made Plan(const CourseAhead& w, long slice, int soonest = 0) {
 }
 
 const std::vector<Course> kCourses = {
-    {"a wall", {{12, 12.5f, 0.5f, 2}}},
+    {"a wall", {{12, 12.5f, 0.5f, 2, false}}},
     {"a long stretch of water", {{10, 16, 0, 0.9f, true}}},
-    {"a wall, water, then a tall wall", {{9, 9.5f, 0.5f, 2}, {11, 15, 0, 0.9f, true}, {16.5f, 17, 0.5f, 3.2f}}},
-    {"two walls close together", {{10, 10.5f, 0.5f, 2.2f}, {13, 13.6f, 0.5f, 2.2f}}},
-    {"a wall too tall to clear", {{12, 12.5f, 0.5f, 30}}},
+    {"a wall, water, then a tall wall",
+     {{9, 9.5f, 0.5f, 2, false}, {11, 15, 0, 0.9f, true}, {16.5f, 17, 0.5f, 3.2f, false}}},
+    {"two walls close together", {{10, 10.5f, 0.5f, 2.2f, false}, {13, 13.6f, 0.5f, 2.2f, false}}},
+    {"a wall too tall to clear", {{12, 12.5f, 0.5f, 30, false}}},
 };
 
 TEST(DrivePlan, WorkedOnAFewFlightsAtATimeItChoosesAsWhenMadeAtOnce) {
@@ -87,7 +88,9 @@ TEST(DrivePlan, APressWhoseFrameWentByIsNotChosen) {
         EXPECT_EQ(inTime.frame, once.frame) << c.name;
         EXPECT_EQ(inTime.action, once.action) << c.name;
         const PressPlan::Choice late = Plan(w, 1L << 40, once.frame + 1).choice;
-        if (late.action != DriveAutopilot::kNone) EXPECT_GT(late.frame, once.frame) << c.name;
+        if (late.action != DriveAutopilot::kNone) {
+            EXPECT_GT(late.frame, once.frame) << c.name;
+        }
     }
 }
 
