@@ -136,8 +136,6 @@ int main(int argc, char** argv) {
     rovanta::GameOptions options;
     options.autopilot = cl.autopilot;
     options.offline = cl.offline;
-    // Headless runs draw nothing, so they decode nothing ahead.
-    options.decodeArtAhead = !cl.run.headless;
     rovanta::StartServices(options);
     rovanta::RegisterScenes(world);
     const std::string scene = cl.scene.empty() ? rovanta::OpeningScene() : cl.scene;

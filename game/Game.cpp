@@ -25,7 +25,6 @@
 #include "game/scenes/FerryScene.h"
 #include "game/scenes/GiftScene.h"
 #include "game/scenes/MainScene.h"
-#include "game/scenes/SceneKit.h"
 #include "game/scenes/UiDemoScene.h"
 #include "game/services/CrashReporter.h"
 #include "game/services/ShareNotice.h"
@@ -62,7 +61,6 @@ void StartServices(const GameOptions& options) {
     // A gift wheel stopped by the end of the last run (closed or killed mid-spin) pays now.
     PendingGift::PayAtStart();
     SocialBox::SetOfflineForThisRun(options.offline);
-    kit::DecodeArtAhead(options.decodeArtAhead);
     rv::InstallSdlServices();
 }
 
@@ -123,7 +121,6 @@ void ResetProcessStateForTests() {
     MusicBox::ResetForTests();
     SocialBox::ResetForTests();
     ShareSheet::SetNotice({});
-    kit::DecodeArtAhead(false);
     rv::Physics2D::ResetSettings();
     gOptions = {};
     gToldNotSaved = false;

@@ -9,7 +9,6 @@ namespace rovanta {
 struct GameOptions {
     bool autopilot = false;
     bool offline = false;
-    bool decodeArtAhead = false;  ///< play scenes decode their hidden panels' art once they show (a window)
 };
 
 /// Registers every scene of the game with the world.

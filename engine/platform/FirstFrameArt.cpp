@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdint>
 #include <memory>
 #include <system_error>
 
@@ -32,17 +31,16 @@ void Add(std::vector<TexturePtr>& out, const SpritePtr& sprite) {
 // Depth first, in drawing order, so the helpers decode what is drawn first first. What the screen
 // would not show is left alone, as the drawing passes leave it: objects switched off, components
 // switched off, and screen parts under a group (or of a colour) too faint to see.
-// With `everything`, all of it is taken: what a scene keeps hidden for later.
-void Collect(const GameObject& go, float alpha, bool everything, std::vector<TexturePtr>& out) {
-    if (!everything && !go.activeInHierarchy()) return;
+void Collect(const GameObject& go, float alpha, std::vector<TexturePtr>& out) {
+    if (!go.activeInHierarchy()) return;
     for (const auto& c : go.components())
-        if (!everything && c->enabled() && c->TypeId() == TypeIdOf<CanvasGroup>())
+        if (c->enabled() && c->TypeId() == TypeIdOf<CanvasGroup>())
             alpha *= static_cast<const CanvasGroup*>(c.get())->alpha;
     if (alpha <= kFaintest) return;
     for (const auto& c : go.components()) {
-        if (!everything && !c->enabled()) continue;
+        if (!c->enabled()) continue;
         if (const auto* image = dynamic_cast<const Image*>(c.get())) {
-            if (everything || image->color.a * alpha > kFaintest) Add(out, image->sprite);
+            if (image->color.a * alpha > kFaintest) Add(out, image->sprite);
         } else if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(c.get())) {
             Add(out, sprite->sprite);
         } else if (const auto* mesh = dynamic_cast<const MeshRenderer*>(c.get())) {
@@ -52,31 +50,28 @@ void Collect(const GameObject& go, float alpha, bool everything, std::vector<Tex
             Add(out, particles->sprite);
         }
     }
-    for (const GameObject* child : go.children()) Collect(*child, alpha, everything, out);
+    for (const GameObject* child : go.children()) Collect(*child, alpha, out);
 }
 
 }  // namespace
 
-size_t FirstFrameArt::Start(const World& world, Reach reach) {
+size_t FirstFrameArt::Start(const World& world) {
     Settle();
 #ifdef __EMSCRIPTEN__
     // A page has no threads to spare (and its window is there from the start): the first frame
     // decodes what it draws.
     (void)world;
-    (void)reach;
     return 0;
 #endif
-    const bool everything = reach == Reach::Everything;
-    for (const GameObject* root : world.Roots()) Collect(*root, 1, everything, textures_);
+    for (const GameObject* root : world.Roots()) Collect(*root, 1, textures_);
     if (textures_.empty()) return 0;
     // The helpers only read through the list, taking the next picture in turn; the textures stay
     // owned here until Finish, so none is ever freed on a helper's thread.
     auto list = std::make_shared<std::vector<const Texture*>>();
     for (const TexturePtr& texture : textures_) list->push_back(texture.get());
-    auto next = next_ = std::make_shared<std::atomic<size_t>>(0);
+    auto next = std::make_shared<std::atomic<size_t>>(0);
     const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
-    // Decoding ahead shares the cores with frames being drawn, so it takes one.
-    const size_t helpers = std::min<size_t>({everything ? 1 : kMaxHelpers, cores - 1, list->size()});
+    const size_t helpers = std::min<size_t>({kMaxHelpers, cores - 1, list->size()});
     try {
         for (size_t i = 0; i < helpers; ++i) {
             helpers_.emplace_back([list, next] {
@@ -93,12 +88,6 @@ size_t FirstFrameArt::Start(const World& world, Reach reach) {
 void FirstFrameArt::Finish() {
     for (std::thread& helper : helpers_) helper.join();
     helpers_.clear();
-}
-
-void FirstFrameArt::Cancel() {
-    if (next_) next_->store(SIZE_MAX / 2);  // past any list: each helper stops after its picture
-    Settle();
-    next_.reset();
 }
 
 size_t FirstFrameArt::Settle() {

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/core/World.h"
-#include "engine/platform/FirstFrameArt.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
@@ -23,32 +22,7 @@ public:
     std::string musicKey;
     void Start() override { MusicBox::PlayMusic(musicKey, true); }
 };
-
-// Once a mode's first frame is drawn, a helper decodes the art the scene keeps for later (the
-// game-over panel and its ribbon, the pause panel, the tutorial's cards, the pickups' templates),
-// so that a panel's first frame finds its pictures ready instead of decoding them mid-run. As the
-// scene ends, the helper stops after the picture it is on, and what the scene never showed is freed
-// again, so the menu after a run holds no more than it did.
-bool gDecodeArtAhead = false;
-
-class PanelArtAhead : public rv::ComponentT<PanelArtAhead> {
-public:
-    PanelArtAhead() = default;
-    // A copy starts afresh: the helper belongs to the object that started it.
-    PanelArtAhead(const PanelArtAhead& other) : ComponentT(other) {}
-    void Update() override {
-        if (++updates_ != 2 || !gDecodeArtAhead) return;
-        art_.Start(gameObject().world(), rv::FirstFrameArt::Reach::Everything);
-    }
-    void OnDestroy() override { art_.Cancel(); }
-
-private:
-    int updates_ = 0;
-    rv::FirstFrameArt art_;
-};
 }  // namespace
-
-void DecodeArtAhead(bool on) { gDecodeArtAhead = on; }
 
 rv::Camera& AddMainCamera(rv::World& world, const CameraSettings& settings) {
     rv::GameObject& go = world.CreateObject("Main Camera");
@@ -73,7 +47,6 @@ rv::Camera& OpenModeScene(rv::World& world, const ModeSceneSettings& settings) {
     camera.gameObject().AddComponent<MainCameraController>();
     AddProcessObjects(world);
     world.CreateObject(settings.musicObject).AddComponent<ModeMusicStarter>().musicKey = settings.musicKey;
-    world.CreateObject("PanelArtAhead").AddComponent<PanelArtAhead>();
     return camera;
 }
 

@@ -68,10 +68,6 @@ struct ModeSceneSettings {
 /// its height; the controller sets x), the process objects, and the object that starts the mode's
 /// music (coming from the menu it is already on). Returns the camera.
 rv::Camera& OpenModeScene(rv::World& world, const ModeSceneSettings& settings);
-/// Whether a mode's scene, once its first frame is drawn, decodes on a helper thread the art it keeps
-/// hidden for later (its panels, cards and templates), so a panel's first frame does not stop to
-/// decode it. Off until the game turns it on for a run with a window.
-void DecodeArtAhead(bool on);
 
 /// A folder of the asset root whose drawings a scene loads by name.
 class ArtFolder {

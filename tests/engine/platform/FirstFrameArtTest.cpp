@@ -92,52 +92,5 @@ TEST_F(FirstFrameArtTest, AFirstFrameThatAsksForAPictureBeingDecodedGetsItWhole)
     }
 }
 
-TEST_F(FirstFrameArtTest, EverythingTakesHiddenArtTooAndWhatNeverShowedGoesWithTheScene) {
-    const TexturePtr shown = Art(), hiddenObject = Art(), switchedOff = Art(), underFaded = Art();
-    world->CreateObject("Backdrop").AddComponent<Image>(SpriteOf(shown));
-    GameObject& panel = world->CreateObject("GameOverPanel");
-    world->CreateObject("Ribbon", &panel).AddComponent<Image>(SpriteOf(hiddenObject));
-    panel.SetActive(false);
-    world->CreateObject("Off").AddComponent<Image>(SpriteOf(switchedOff)).SetEnabled(false);
-    GameObject& faded = world->CreateObject("PausePanel");
-    faded.AddComponent<CanvasGroup>().alpha = 0;
-    world->CreateObject("Card", &faded).AddComponent<Image>(SpriteOf(underFaded));
-    shown->Pixels();  // the first frame drew it
-
-    FirstFrameArt art;
-    EXPECT_EQ(art.Start(*world, FirstFrameArt::Reach::Everything), 3u) << "what is decoded already is left alone";
-    art.Cancel();  // the scene ends: the helper stops after the picture it is on
-    art.Start(*world, FirstFrameArt::Reach::Everything);
-    art.Finish();
-    for (const TexturePtr& t : {hiddenObject, switchedOff, underFaded})
-        EXPECT_TRUE(t->IsDecoded()) << "decoded ahead for when it shows";
-    panel.SetActive(true);
-    const std::vector<uint32_t> want = hiddenObject->Pixels();  // the game-over panel showed
-    art.Cancel();
-    EXPECT_TRUE(hiddenObject->IsDecoded() && shown->IsDecoded()) << "what the scene drew stays";
-    EXPECT_FALSE(switchedOff->IsDecoded() || underFaded->IsDecoded()) << "what it never showed is freed";
-    EXPECT_TRUE(underFaded->Pixels() == want) << "and comes back whole if it shows after all";
-}
-
-TEST_F(FirstFrameArtTest, CancelledMidDecodeEveryPictureStillComesWhole) {
-    const std::vector<uint32_t> want = Art()->Pixels();
-    for (int round = 0; round < 10; ++round) {
-        std::vector<TexturePtr> textures;
-        for (int i = 0; i < 12; ++i) {
-            textures.push_back(Art());
-            world->CreateObject("Hidden").AddComponent<Image>(SpriteOf(textures.back())).SetEnabled(false);
-        }
-        {
-            FirstFrameArt art;
-            ASSERT_EQ(art.Start(*world, FirstFrameArt::Reach::Everything), textures.size());
-            if (round % 2) art.Cancel();
-            // The scene goes while the helper works (an even round leaves it to the destructor).
-            for (GameObject* root : std::vector<GameObject*>(world->Roots())) world->Destroy(*root);
-            Frames(1);
-        }
-        for (const TexturePtr& t : textures) EXPECT_TRUE(t->Pixels() == want);
-    }
-}
-
 }  // namespace
 }  // namespace rv
