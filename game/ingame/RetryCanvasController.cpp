@@ -448,9 +448,11 @@ void RetryCanvasController::Update() {
         else if (Utilities::currentGameState == GameStatePaused)
             OnContinueButtonTapped();
     }
-    SetLocalizedText(replayButtonText.Get(), TextKeys::kReplayButton);
-    SetLocalizedText(pauseText.Get(), TextKeys::kPause);
-    SetLocalizedText(newBestText.Get(), TextKeys::kNewBest);
+    if (captionsLanguage_.Changed()) {
+        SetLocalizedText(replayButtonText.Get(), TextKeys::kReplayButton);
+        SetLocalizedText(pauseText.Get(), TextKeys::kPause);
+        SetLocalizedText(newBestText.Get(), TextKeys::kNewBest);
+    }
     if (rv::GameObject* badge = badgeGO.Get())
         if (badge->activeSelf() != Utilities::lastIsAbilityToBuy) badge->SetActive(Utilities::lastIsAbilityToBuy);
 }
@@ -499,6 +501,7 @@ void RetryCanvasController::RemapReferences(const rv::CloneMap& map) {
         *h = map.Remap(*h);
     soundIconImage = map.Remap(soundIconImage);
     for (PauseSlide& s : pauseSlides_) s = PauseSlide{};
+    captionsLanguage_.Forget();
 }
 
 }  // namespace rovanta

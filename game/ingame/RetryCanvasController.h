@@ -15,6 +15,7 @@
 #include "engine/core/Math.h"
 #include "engine/tween/Tween.h"
 #include "game/play/RetryCanvas.h"
+#include "game/widgets/LocalizedText.h"
 
 namespace rv {
 class GameObject;
@@ -167,6 +168,8 @@ private:
     void FinishTutorial(const char* shownKey);
 
     rv::Sequence revealSequence_;
+    // The language the panel's captions were last set in: they are set again only when it changes.
+    LanguageWatch captionsLanguage_;
     // Each pause button's place on the panel, taken once, so a pause that comes while the buttons
     // still rise from the last one cannot leave them lower each time.
     struct PauseSlide {

@@ -398,6 +398,22 @@ TEST_F(RetryCanvasTest, TheBestLineKeepsItsColonInEveryLanguageAndReadsItsWay) {
     EXPECT_EQ(RetryCanvasController::ScoreLine("Best:", 12, false), "Best: 12");
 }
 
+// The panel sets its captions once, and again on the frame after the language changes.
+TEST_F(RetryCanvasTest, TheCaptionsFollowALanguageChangedWhileThePanelStands) {
+    StartScene(GameModeDrive);
+    GameOverFor(2.5f);
+    const char* replay = "RetryCanvas/RetryPanel/ReplayButton/Text";
+    for (const char* code : {"FR", "EN"}) {
+        Prefs::SetString(Constants::LastSelectedLanguageKey, code);
+        Seconds(0.1f);
+        EXPECT_EQ(TextOf(replay), Utilities::LocalizedString(TextKeys::kReplayButton)) << code;
+    }
+    Prefs::SetString(Constants::LastSelectedLanguageKey, "FR");
+    const std::string french = Utilities::LocalizedString(TextKeys::kReplayButton);
+    Prefs::SetString(Constants::LastSelectedLanguageKey, "EN");
+    EXPECT_NE(french, Utilities::LocalizedString(TextKeys::kReplayButton)) << "the two languages must differ";
+}
+
 TEST_F(RetryCanvasTest, PausingDuringTheTutorialPausesOverItAndContinueReturnsToIt) {
     StartScene(GameModeDrive, false);
     DriverStartsRun();
