@@ -74,7 +74,7 @@ void PngError(png_structp png, png_const_charp message) {
     std::snprintf(r->error, sizeof r->error, "%s", message);
     png_longjmp(png, 1);
 }
-void PngWarning(png_structp, png_const_charp) {}
+void PngWarning(png_structp, png_const_charp) {}  // ancillary chunks libpng frowns at: drawn all the same
 
 // R, G, B, A bytes in place to 0xAARRGGBB words (nothing to do where words are stored big end first,
 // as libpng wrote A, R, G, B there).
@@ -95,7 +95,7 @@ void RgbaToWords(uint32_t* px, size_t n) {
     (void)px;
     (void)n;
 #endif
-}  // ancillary chunks libpng frowns at: drawn all the same
+}
 
 bool ReadPng(PngRead& r) {
     if (setjmp(png_jmpbuf(r.png))) return false;
